@@ -1,0 +1,37 @@
+#pragma once
+// What the engine asks of the world around it. The desktop layer fills these in with Qt and
+// X11; the headless driver and the tests fill them in with recorders.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessaro {
+
+enum class KeyId : int;
+
+// The display refresh: every change of the LCD goes through it.
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void qel_play(std::string text) = 0;
+};
+
+// Pauses are scheduled, never slept: `after` runs the step once `ms` milliseconds have passed.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    virtual void after(int ms, std::function<void()> step) = 0;
+};
+
+enum class Face { Pressed, Released };
+
+struct EnginePorts {
+    std::function<void(KeyId, Face)> face;
+    // Called only while voice is on; a name without a clip plays nothing.
+    std::function<void(std::string_view name)> splay;
+    std::function<void(std::string_view key, const std::string& value)> saveSetting;
+    std::function<void()> showConstantsTable;
+    std::function<void()> openUnitWindow;
+};
+
+} // namespace tessaro

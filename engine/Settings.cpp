@@ -1,0 +1,77 @@
+#include "engine/Settings.h"
+
+#include <charconv>
+#include <initializer_list>
+#include <iterator>
+
+namespace tessaro {
+namespace {
+
+#define TRUTH(k) {#k, SettingKind::Truth, &Settings::k, nullptr}
+#define TEXT(k) {#k, SettingKind::Text, nullptr, &Settings::k}
+
+const SettingKey kKeys[] = {
+    TEXT(Device_AutoCopyTo),    TRUTH(Device_1000),         TRUTH(Device_Windows_Top),
+    TRUTH(Device_input_bds),    TRUTH(Device_input_space),  TRUTH(Device_input_enter),
+    TRUTH(Device_input_clip),   TRUTH(Device_input_autoclip), TRUTH(Device_find_windows),
+    TRUTH(Device_ESC_exit),     TRUTH(Device_Science_calc), TRUTH(Device_sound),
+    TRUTH(Device_angle),        TEXT(Device_gs1600),        TEXT(Device_gs_0),
+    TEXT(Device_capture),       TEXT(Device_output_type),   TEXT(Device_ESC_zero),
+    TEXT(Device_HotKey),        TEXT(Device_HotKey_char),   TEXT(Device_point),
+};
+
+#undef TRUTH
+#undef TEXT
+
+} // namespace
+
+const SettingKey* settingKeys(size_t* count) {
+    *count = std::size(kKeys);
+    return kKeys;
+}
+
+const SettingKey* findSettingKey(std::string_view name) {
+    for (const auto& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+void applyStoredSetting(Settings& s, const SettingKey& key, std::string_view value) {
+    if (key.kind == SettingKind::Truth) {
+        long long n = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec == std::errc() && end == value.data() + value.size()) s.*key.truth = n != 0;
+        return;
+    }
+    std::string v(value);
+    if (v.empty()) {
+        // Only these keys have a default for an empty value; the others keep the text.
+        if (key.text == &Settings::Device_gs1600) v = "1600";
+        else if (key.text == &Settings::Device_point) v = "-1";
+        else if (key.text == &Settings::Device_AutoCopyTo) v = "0";
+    }
+    // A radio group whose stored text matches none of its buttons stays at its first button.
+    static const struct {
+        std::string Settings::*member;
+        std::initializer_list<std::string_view> values;
+    } kGroups[] = {
+        {&Settings::Device_capture, {"1", "2", "3", "4"}},
+        {&Settings::Device_output_type, {"1", "2"}},
+        {&Settings::Device_ESC_zero, {"1", "0"}},
+        {&Settings::Device_HotKey, {"1", "0"}},
+    };
+    for (const auto& g : kGroups) {
+        if (key.text != g.member) continue;
+        bool known = false;
+        for (auto allowed : g.values) known = known || v == allowed;
+        if (!known) v = *g.values.begin();
+    }
+    s.*key.text = v;
+}
+
+std::string storedSettingValue(const Settings& s, const SettingKey& key) {
+    if (key.kind == SettingKind::Truth) return s.*key.truth ? "1" : "0";
+    return s.*key.text;
+}
+
+} // namespace tessaro

@@ -1,0 +1,59 @@
+#pragma once
+// The options of the settings file, one member per key of section [Setup]. The engine and the
+// display refresh read them at the moment they act; the desktop layer loads and stores them.
+#include <string>
+#include <string_view>
+
+namespace tessaro {
+
+struct Settings {
+    std::string Device_AutoCopyTo = "0"; // "1": results are typed into the window beneath
+    bool Device_1000 = false;            // thousands separators on the LCD
+    bool Device_Windows_Top = true;
+    bool Device_input_bds = false;  // output the formula with the result
+    bool Device_input_space = false;
+    bool Device_input_enter = false;
+    bool Device_input_clip = false;     // the output text also goes to the clipboard
+    bool Device_input_autoclip = false; // every shown text goes to the clipboard
+    bool Device_find_windows = true;
+    bool Device_ESC_exit = true;
+    bool Device_Science_calc = false;
+    bool Device_sound = true;
+    bool Device_angle = true; // degrees
+    std::string Device_gs1600 = "1600";
+    std::string Device_gs_0;
+    std::string Device_capture = "1";
+    std::string Device_output_type = "1";
+    std::string Device_ESC_zero = "1";
+    std::string Device_HotKey = "1";
+    std::string Device_HotKey_char = "49";
+    std::string Device_point = "-1"; // decimal places: "-1" as computed, or 0 to 15
+
+    bool autoOutputOn() const { return Device_AutoCopyTo == "1"; }
+};
+
+// The output form of a result typed into the window beneath (menu items N8, N15, N4, N5).
+enum class OutputForm { N8, N15, N4, N5 };
+
+enum class SettingKind { Truth, Text };
+
+struct SettingKey {
+    const char* name;
+    SettingKind kind;
+    bool Settings::*truth; // for Truth keys
+    std::string Settings::*text; // for Text keys
+};
+
+// Every key, in the order in which the settings file is loaded.
+const SettingKey* settingKeys(size_t* count);
+const SettingKey* findSettingKey(std::string_view name);
+
+// Applies one stored value as loading does: a truth value is true for a whole number other
+// than 0, false for 0, and keeps the default when it is not a whole number; a missing (empty)
+// text keeps the default for the keys that have one ("1600", "-1").
+void applyStoredSetting(Settings& s, const SettingKey& key, std::string_view value);
+
+// The value as the settings file stores it ("1"/"0" for truth values).
+std::string storedSettingValue(const Settings& s, const SettingKey& key);
+
+} // namespace tessaro

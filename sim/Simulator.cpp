@@ -1,0 +1,203 @@
+#include "sim/Simulator.h"
+
+#include "engine/NumberText.h"
+#include "presentation/VoiceClips.h"
+#include "sim/Json.h"
+
+#include <charconv>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+namespace tessaro::sim {
+namespace {
+
+std::string extended(long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.21Lg", v);
+    return buf;
+}
+
+bool parseInt(std::string_view s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+} // namespace
+
+void VirtualClock::after(int ms, std::function<void()> step) {
+    m_pending.emplace(std::make_pair(m_now + ms, m_seq++), std::move(step));
+}
+
+void VirtualClock::advance(long long ms) {
+    const long long until = m_now + ms;
+    while (!m_pending.empty() && m_pending.begin()->first.first <= until) {
+        auto it = m_pending.begin();
+        m_now = it->first.first;
+        auto step = std::move(it->second);
+        m_pending.erase(it);
+        step();
+    }
+    m_now = until;
+}
+
+void VirtualClock::drain() {
+    while (!m_pending.empty()) advance(m_pending.begin()->first.first - m_now);
+}
+
+std::optional<std::string> parseArguments(const std::vector<std::string>& args, Options& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string_view flag) -> std::optional<std::string> {
+            if (a.rfind(std::string(flag) + "=", 0) == 0) return a.substr(flag.size() + 1);
+            if (a == flag && i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        if (a == "--trace") {
+            out.trace = true;
+        } else if (a == "--manual-clock") {
+            out.manualClock = true;
+        } else if (a.rfind("--set", 0) == 0) {
+            auto kv = value("--set");
+            if (!kv) return "--set needs KEY=VALUE";
+            size_t eq = kv->find('=');
+            const SettingKey* key = eq == std::string::npos ? nullptr : findSettingKey(kv->substr(0, eq));
+            if (!key) return "unknown setting: " + *kv;
+            applyStoredSetting(out.settings, *key, kv->substr(eq + 1));
+        } else if (a.rfind("--form", 0) == 0) {
+            auto f = value("--form");
+            if (f == "N8") out.form = OutputForm::N8;
+            else if (f == "N5") out.form = OutputForm::N5;
+            else if (f == "N15" || f == "N4") return "output form " + *f + " is not available yet";
+            else return "--form takes N8, N15, N4 or N5";
+        } else if (a.rfind("--", 0) == 0) {
+            return "unknown option: " + a;
+        } else {
+            out.tokens.push_back(a);
+        }
+    }
+    return std::nullopt;
+}
+
+Simulator::Simulator(const Options& options)
+    : m_settings(options.settings), m_form(options.form), m_manualClock(options.manualClock) {
+    m_enginePorts.face = [this](KeyId id, Face f) {
+        m_faces.push_back(std::string(keyDef(id).name) + (f == Face::Pressed ? ":down" : ":up"));
+    };
+    m_enginePorts.splay = [this](std::string_view name) {
+        if (clipForKeyName(name)) m_voice.emplace_back(name);
+    };
+    m_enginePorts.saveSetting = [this](std::string_view key, const std::string& value) {
+        m_saved.push_back(std::string(key) + "=" + value);
+    };
+    m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
+    m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };
+    m_calc = std::make_unique<Calculator>(m_settings, m_enginePorts, m_clock);
+    m_display = std::make_unique<DisplayRefresh>(m_calc->state(), m_calc->screen(), m_settings,
+                                                 m_form, m_displayPorts);
+    m_calc->setDisplay(m_display.get());
+    m_calc->start(kDefaultWelcome);
+    m_voice.clear();
+    m_faces.clear();
+    m_output.clear();
+    m_saved.clear();
+}
+
+std::optional<std::string> Simulator::run(std::string_view token) {
+    if (token.rfind("wait:", 0) == 0) {
+        int ms = 0;
+        if (!parseInt(token.substr(5), ms) || ms < 0) return "bad wait: " + std::string(token);
+        m_clock.advance(ms);
+        return std::nullopt;
+    }
+    KeyPress press{KeyId::k0, MouseButton::Left};
+    std::string_view name = token;
+    if (size_t at = token.find('@'); at != std::string_view::npos) {
+        name = token.substr(0, at);
+        std::string_view pos = token.substr(at + 1);
+        size_t comma = pos.find(',');
+        if (name != "Image5" || comma == std::string_view::npos ||
+            !parseInt(pos.substr(0, comma), press.x) || !parseInt(pos.substr(comma + 1), press.y))
+            return "unknown token: " + std::string(token);
+    } else if (token.size() > 2 && token.substr(token.size() - 2) == ":R") {
+        name = token.substr(0, token.size() - 2);
+        press.button = MouseButton::Right;
+    }
+    auto id = keyByName(name);
+    if (!id || (name == "Image5" && token.find('@') == std::string_view::npos))
+        return "unknown token: " + std::string(token);
+    press.id = *id;
+    m_calc->press(press);
+    m_calc->release(press.id, press.button);
+    if (!m_manualClock) m_clock.drain();
+    return std::nullopt;
+}
+
+std::string Simulator::stateLine() {
+    const CalcState& s = m_calc->state();
+    const Screen& sc = m_calc->screen();
+    const Indicators& ind = sc.indicators;
+    json::Object o;
+    o.str("lcd", sc.lcd)
+        .boolean("error_on", ind.error_on)
+        .boolean("add_on", ind.add_on)
+        .boolean("sub_on", ind.sub_on)
+        .boolean("sum_on", ind.sum_on)
+        .boolean("div_on", ind.div_on)
+        .boolean("mem_on", ind.mem_on)
+        .str("tape", sc.show_gs)
+        .str("hint", sc.hint)
+        .str("entryText", s.entryText)
+        .str("operandText", s.operandText)
+        .str("resultText", s.resultText)
+        .number("pendingOp", s.pendingOp)
+        .str("numberBase", baseName(s.numberBase))
+        .str("currentValue", extended(s.currentValue))
+        .str("memoryValue", extended(s.memoryValue))
+        .strings("voice", m_voice)
+        .raw("clipboard", m_clipboard ? json::quote(*m_clipboard) : "null")
+        .strings("output", m_output)
+        .strings("faces", m_faces)
+        .boolean("sound_on", ind.sound_on)
+        .boolean("angle_jd", ind.angle_jd)
+        .boolean("angle_hd", ind.angle_hd)
+        .str("switch", baseName(sc.switchPicture))
+        .boolean("pointEntered", s.pointEntered)
+        .boolean("negativeShown", s.negativeShown)
+        .boolean("startNewEntry", s.startNewEntry)
+        .strings("saved", m_saved);
+    m_voice.clear();
+    m_output.clear();
+    m_faces.clear();
+    m_saved.clear();
+    return o.text();
+}
+
+int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+    Options options;
+    if (auto e = parseArguments(args, options)) {
+        err << "tessaro-sim: " << *e << "\n";
+        return 2;
+    }
+    if (options.tokens.empty()) {
+        std::string t;
+        while (in >> t) options.tokens.push_back(t);
+    }
+    // Every token is checked before any runs, so a bad one prints nothing at all.
+    Simulator sim(options);
+    std::vector<std::string> lines;
+    for (const auto& t : options.tokens) {
+        if (auto e = sim.run(t)) {
+            err << "tessaro-sim: " << *e << "\n";
+            return 2;
+        }
+        if (options.trace) lines.push_back(sim.stateLine());
+    }
+    if (!options.manualClock) sim.clock().drain();
+    if (!options.trace || options.tokens.empty()) lines.push_back(sim.stateLine());
+    for (const auto& l : lines) out << l << "\n";
+    return 0;
+}
+
+} // namespace tessaro::sim
