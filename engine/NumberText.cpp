@@ -41,6 +41,7 @@ Decimal toDecimal(long double x) {
 
 void stripTrailingZeros(Decimal& d) {
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.pointPos = 0;
 }
 
 // Keeps the first `keep` digits; a dropped first digit of 5 or more rounds away from zero.
@@ -51,6 +52,7 @@ void roundToDigits(Decimal& d, int keep) {
     }
     if (keep < 0) {
         d.digits.clear();
+        d.pointPos = 0;
         return;
     }
     bool up = d.digits[static_cast<size_t>(keep)] >= '5';

@@ -1,1 +1,65 @@
+#include "engine/Settings.h"
+
 #include <gtest/gtest.h>
+
+namespace tessaro {
+namespace {
+
+Settings loaded(const char* key, const char* value) {
+    Settings s;
+    const SettingKey* k = findSettingKey(key);
+    EXPECT_NE(k, nullptr) << key;
+    if (k) applyStoredSetting(s, *k, value);
+    return s;
+}
+
+TEST(Settings, TruthValuesFollowWholeNumbers) {
+    EXPECT_TRUE(loaded("Device_1000", "1").Device_1000);
+    EXPECT_TRUE(loaded("Device_1000", "2").Device_1000);
+    EXPECT_TRUE(loaded("Device_1000", "-1").Device_1000);
+    EXPECT_FALSE(loaded("Device_sound", "0").Device_sound);
+    // Not a whole number: the default stays.
+    EXPECT_TRUE(loaded("Device_sound", "abc").Device_sound);
+    EXPECT_TRUE(loaded("Device_sound", "").Device_sound);
+    EXPECT_FALSE(loaded("Device_1000", "1.5").Device_1000);
+    EXPECT_TRUE(loaded("Device_Windows_Top", "yes").Device_Windows_Top);
+}
+
+TEST(Settings, TextsKeepTheirDefaultsWhereTheyHaveOne) {
+    EXPECT_EQ(loaded("Device_point", "").Device_point, "-1");
+    EXPECT_EQ(loaded("Device_point", "abc").Device_point, "abc");
+    EXPECT_EQ(loaded("Device_point", "3").Device_point, "3");
+    EXPECT_EQ(loaded("Device_gs1600", "").Device_gs1600, "1600");
+    EXPECT_EQ(loaded("Device_gs_0", "").Device_gs_0, "");
+    EXPECT_EQ(loaded("Device_AutoCopyTo", "1").autoOutputOn(), true);
+    EXPECT_EQ(loaded("Device_AutoCopyTo", "2").autoOutputOn(), false);
+}
+
+TEST(Settings, RadioGroupsFallBackToTheirFirstButton) {
+    EXPECT_EQ(loaded("Device_capture", "3").Device_capture, "3");
+    EXPECT_EQ(loaded("Device_capture", "7").Device_capture, "1");
+    EXPECT_EQ(loaded("Device_output_type", "2").Device_output_type, "2");
+    EXPECT_EQ(loaded("Device_output_type", "x").Device_output_type, "1");
+    EXPECT_EQ(loaded("Device_ESC_zero", "0").Device_ESC_zero, "0");
+    EXPECT_EQ(loaded("Device_HotKey", "5").Device_HotKey, "1");
+}
+
+TEST(Settings, DefaultsMatchAMissingFile) {
+    Settings s;
+    size_t n = 0;
+    const SettingKey* keys = settingKeys(&n);
+    EXPECT_STREQ(keys[0].name, "Device_AutoCopyTo");
+    EXPECT_STREQ(keys[n - 1].name, "Device_point");
+    std::string all;
+    for (size_t i = 0; i < n; ++i) all += std::string(keys[i].name) + "=" + storedSettingValue(s, keys[i]) + ";";
+    EXPECT_EQ(all,
+              "Device_AutoCopyTo=0;Device_1000=0;Device_Windows_Top=1;Device_input_bds=0;"
+              "Device_input_space=0;Device_input_enter=0;Device_input_clip=0;Device_input_autoclip=0;"
+              "Device_find_windows=1;Device_ESC_exit=1;Device_Science_calc=0;Device_sound=1;"
+              "Device_angle=1;Device_gs1600=1600;Device_gs_0=;Device_capture=1;Device_output_type=1;"
+              "Device_ESC_zero=1;Device_HotKey=1;Device_HotKey_char=49;Device_point=-1;");
+    EXPECT_EQ(findSettingKey("Device_nonsense"), nullptr);
+}
+
+} // namespace
+} // namespace tessaro

@@ -1,1 +1,82 @@
+// The command-line contract of tessaro-sim, checked on the built binary.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct SimRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+SimRun runSim(const std::string& args, const std::string& input = "") {
+    char dir[] = "/tmp/tessaro-sim-XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    std::string d = dir;
+    std::ofstream(d + "/in") << input;
+    std::string cmd = std::string(TESSARO_SIM_BINARY) + " " + args + " <" + d + "/in >" + d +
+                      "/out 2>" + d + "/err";
+    int raw = std::system(cmd.c_str());
+    SimRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(d + "/out"), slurp(d + "/err")};
+    std::system(("rm -rf " + d).c_str());
+    return r;
+}
+
+int lineCount(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+TEST(SimCommand, PrintsOneLineAfterTheLastToken) {
+    SimRun r = runSim("k1 k2 kadd k3 kdy");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lineCount(r.out), 1);
+    EXPECT_NE(r.out.find("\"lcd\":\"15\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"tape\":\"输入:12+3 \""), std::string::npos) << r.out;
+}
+
+TEST(SimCommand, ReadsTokensFromStandardInput) {
+    SimRun r = runSim("--set Device_1000=1", "k1 k2 k3\nk4\tk5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"lcd\":\"12,345\""), std::string::npos) << r.out;
+}
+
+TEST(SimCommand, TracePrintsALinePerToken) {
+    SimRun r = runSim("--trace k1 kadd k2");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lineCount(r.out), 3);
+}
+
+TEST(SimCommand, RefusesUnknownInputWithStatusTwoAndNoOutput) {
+    for (const char* args : {"k1 kx k2", "--set Device_nonsense=1 k1", "--set Device_1000 k1",
+                             "--bogus k1", "Image5 k1", "Image5@a,b", "k7:X", "--form N9 k1"}) {
+        SimRun r = runSim(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(r.err, "") << args;
+    }
+}
+
+TEST(SimCommand, FormAndSettingsApply) {
+    SimRun r = runSim("--set Device_AutoCopyTo=1 --form N5 k7 kadd k1 kdy");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"output\":[\"￥8.00\"]"), std::string::npos) << r.out;
+}
+
+} // namespace
