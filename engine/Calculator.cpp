@@ -25,13 +25,15 @@ void Calculator::start(const std::string& welcomeLine) {
 void Calculator::press(const KeyPress& p) {
     const KeyDef& k = keyDef(p.id);
     if (!answers(k, p.button)) return;
-    if (k.hasFace && m_ports.face) m_ports.face(p.id, Face::Pressed);
+    const bool face = k.faces == FaceRule::Always ||
+                      (k.faces == FaceRule::NotOnRight && p.button != MouseButton::Right);
+    if (face && m_ports.face) m_ports.face(p.id, Face::Pressed);
     (this->*k.action)(p);
 }
 
 void Calculator::release(KeyId id, MouseButton b) {
     const KeyDef& k = keyDef(id);
-    if (!k.hasFace) return;
+    if (k.faces == FaceRule::Never) return;
     // The unit key finishes its work on the left button's release only.
     if (id == KeyId::kdwhs && b != MouseButton::Left) return;
     if (m_ports.face) m_ports.face(id, Face::Released);
@@ -98,6 +100,16 @@ void Calculator::divisionByZeroReset() {
     speak("se");
 }
 
+EvalContext Calculator::evalContext() {
+    EvalContext ctx;
+    ctx.degrees = m_state.angleUnit;
+    ctx.onDivisionByZero = [this] { divisionByZeroReset(); };
+    ctx.showErrorBox = [this] {
+        if (m_ports.errorBox) m_ports.errorBox(kInvalidFormulaError);
+    };
+    return ctx;
+}
+
 // Scientific calculation mode: the tape line is evaluated with operator precedence.
 // Returns false when the tape line holds no formula.
 bool Calculator::scientificResult(long double& r) {
@@ -107,15 +119,7 @@ bool Calculator::scientificResult(long double& r) {
     if (at == std::string::npos) return false;
     f.erase(0, at + prefix.size());
     if (size_t sp = f.find(' '); sp != std::string::npos) f.erase(sp, 1);
-    EvalContext ctx;
-    ctx.degrees = m_state.angleUnit;
-    ctx.onDivisionByZero = [this] { divisionByZeroReset(); };
-    while (hasOperation(f)) {
-        std::string next = EvalStep(f, false, ctx);
-        if (next == f) break; // nothing reducible is left: stop instead of spinning
-        f = std::move(next);
-    }
-    r = readNumberOr0(f);
+    r = readNumberOr0(evaluateFormula(f, evalContext()));
     return true;
 }
 
@@ -210,20 +214,8 @@ void Calculator::voiceKey(const KeyPress&) {
     if (m_ports.saveSetting) m_ports.saveSetting("Device_sound", on ? "1" : "0");
 }
 
-void Calculator::piKey(const KeyPress& p) {
-    if (p.button == MouseButton::Right) {
-        if (m_ports.showConstantsTable) m_ports.showConstantsTable();
-        return;
-    }
-    // Entering π arrives with the scientific keys.
-}
-
 void Calculator::unitKey(const KeyPress&) {
     if (m_ports.openUnitWindow) m_ports.openUnitWindow();
-}
-
-void Calculator::functionKey(const KeyPress&) {
-    // The scientific functions arrive with their own keys; until then only the face moves.
 }
 
 } // namespace tessaro

@@ -7,9 +7,23 @@
 #include "engine/Ports.h"
 #include "engine/Settings.h"
 
+#include <optional>
 #include <string>
 
 namespace tessaro {
+
+// The formula panel's boxes and its working formula.
+struct FormulaPanel {
+    std::string input_gs;
+    std::string out_gs;
+    std::string formulaText;
+    bool setp_gs = false; // single step
+};
+
+inline constexpr const char* kGrabFailed = "错误! 抓取的数据或公式无效!!!";
+inline constexpr const char* kBracketError = "输入的表达式中括号有问题！请仔细检查！";
+inline constexpr const char* kStepLimitError = "输入的表达式无效或含有无效字符！请仔细检查！";
+inline constexpr const char* kInvalidFormulaError = "输入的表达式无效或含有无效字符！请按格式输入！";
 
 struct KeyPress {
     KeyId id;
@@ -41,6 +55,16 @@ public:
     // Carries out the pending operation if it is complete.
     void enter();
 
+    // The formula panel: its boxes change, and "计 算" (or Enter in its input box).
+    FormulaPanel& formulaPanel() { return m_formula; }
+    void formulaInputChanged(const std::string& text);
+    void formulaOutputChanged(const std::string& text);
+    void formulaStepToggled(bool singleStep);
+    void formulaCalculate();
+
+    // Evaluates a grabbed selection; no text means the clipboard could not be read.
+    void grab(const std::optional<std::string>& selection);
+
     // The key actions, named in the key table.
     void digitKey(const KeyPress& p);
     void hexDigitKey(const KeyPress& p);
@@ -64,6 +88,7 @@ public:
     void piKey(const KeyPress& p);
     void unitKey(const KeyPress& p);
     void functionKey(const KeyPress& p);
+    void angleKey(const KeyPress& p);
 
 private:
     void qel_play(std::string text);
@@ -79,6 +104,7 @@ private:
     bool scientificResult(long double& r);
     void readOutStep(unsigned generation, size_t index, size_t length);
     void tidyTapeAfterEquals();
+    EvalContext evalContext();
 
     Settings& m_settings;
     EnginePorts& m_ports;
@@ -86,6 +112,7 @@ private:
     Display* m_display = nullptr;
     CalcState m_state;
     Screen m_screen;
+    FormulaPanel m_formula;
     unsigned m_readOutGeneration = 0;
 };
 

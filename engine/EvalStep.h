@@ -1,6 +1,7 @@
 #pragma once
-// One reduction step of the formula evaluator: the text comes back with one operation replaced
-// by its value, unchanged when nothing is left to reduce, or as "无效的表达式!" on failure.
+// The formula evaluator. It does not build a tree: each call of `EvalStep` rewrites the text
+// once, replacing reducible parts by their values, so every intermediate text is a formula
+// that can be shown. A failed step gives "无效的表达式!".
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ struct EvalContext {
     bool degrees = true;
     // A division by exactly zero resets the calculator and the evaluation goes on with 0.
     std::function<void()> onDivisionByZero;
-    // The error box of a failed step, shown only when the caller asked for errors.
+    // The error box of a failed step, shown only when the step was asked to show errors.
     std::function<void()> showErrorBox;
 };
 
@@ -21,5 +22,13 @@ std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& 
 
 // True while the text still holds an operation: "+", "*", "/", or "-" after its first character.
 bool hasOperation(std::string_view text);
+
+// Steps `text` until it holds no operation, the step fails, or a step changes nothing, with
+// error boxes off. Gives exactly what repeated `EvalStep` gives; plain arithmetic formulas take
+// a path that needs no full rewrite per step, so long ones stay fast.
+std::string evaluateFormula(std::string_view text, const EvalContext& ctx);
+
+// The same by plain repetition of `EvalStep`; the reference for the fast path.
+std::string evaluateByStepping(std::string_view text, const EvalContext& ctx);
 
 } // namespace tessaro

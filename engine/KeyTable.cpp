@@ -8,10 +8,9 @@ namespace tessaro {
 namespace {
 
 using C = Calculator;
-constexpr bool kFace = true;
 
 #define KEY(name, hint, buttons, x, y, w, h, action)                                             \
-    KeyDef { KeyId::name, #name, hint, buttons, {x, y, w, h}, &C::action, kFace }
+    KeyDef { KeyId::name, #name, hint, buttons, {x, y, w, h}, &C::action, FaceRule::Always }
 
 const KeyDef kKeys[] = {
     KEY(k0, "", LeftOnly, 163, 297, 42, 37, digitKey),
@@ -55,13 +54,15 @@ const KeyDef kKeys[] = {
     KEY(mc, "清除存储数值", LeftOnly, 121, 253, 42, 29, memoryClearKey),
     KEY(mr, "调用存储数值", LeftOnly, 121, 281, 42, 29, memoryRecallKey),
     KEY(ms, "存储数值", LeftOnly, 121, 309, 42, 29, memoryKey),
-    KeyDef{KeyId::Image5, "Image5", "进制转换", LeftOnly, {19, 135, 96, 72}, &C::baseSwitch, false},
+    KeyDef{KeyId::Image5, "Image5", "进制转换", LeftOnly, {19, 135, 96, 72}, &C::baseSwitch, FaceRule::Never},
     KEY(knot, "逐位取反", LeftOnly, 378, 257, 42, 37, notKey),
     KEY(kint, "取整", LeftOnly, 378, 297, 42, 37, intKey),
-    KEY(pi, "圆周率(右键为常用常数表)", LeftAndRight, 122, 340, 39, 35, piKey),
+    KeyDef{KeyId::pi, "pi", "圆周率(右键为常用常数表)", LeftAndRight, {122, 340, 39, 35}, &C::piKey,
+           FaceRule::NotOnRight},
     KEY(ksin, "正弦(右键取反)", LeftAndRight, 15, 207, 34, 34, functionKey),
     KEY(kcos, "余弦(右键取反)", LeftAndRight, 51, 207, 34, 34, functionKey),
-    KEY(ktan, "正切(右键取反)", LeftAndRight, 86, 207, 34, 34, functionKey),
+    KeyDef{KeyId::ktan, "ktan", "正切(右键取反)", LeftAndRight, {86, 207, 34, 34}, &C::functionKey,
+           FaceRule::NotOnRight},
     KEY(kcot, "余切(右键取反)", LeftAndRight, 15, 240, 34, 34, functionKey),
     KEY(ksec, "正割(右键取反)", LeftAndRight, 51, 240, 34, 34, functionKey),
     KEY(kcsc, "余割(右键取反)", LeftAndRight, 86, 240, 34, 34, functionKey),
@@ -76,7 +77,7 @@ const KeyDef kKeys[] = {
     KEY(klog, "常用对数(以10为底)", LeftOnly, 15, 372, 34, 34, functionKey),
     KEY(kds, "倒数", LeftOnly, 51, 372, 34, 34, functionKey),
     KEY(kjc, "阶乘", LeftOnly, 86, 372, 34, 34, functionKey),
-    KEY(jd_hd, "角度与弧度转换", LeftOnly, 121, 376, 42, 29, functionKey),
+    KEY(jd_hd, "角度与弧度转换", LeftOnly, 121, 376, 42, 29, angleKey),
     KEY(kdwhs, "常用单位(长度、重量、体积、面积……）", LeftOnly, 163, 376, 170, 37, unitKey),
     KEY(voice, "语音提示开关", LeftOnly, 162, 139, 86, 37, voiceKey),
 };

@@ -31,6 +31,9 @@ struct KeyRect {
     int x, y, w, h;
 };
 
+// Which presses show the pressed face.
+enum class FaceRule { Always, NotOnRight, Never };
+
 struct KeyDef {
     KeyId id;
     const char* name;
@@ -38,7 +41,7 @@ struct KeyDef {
     Buttons buttons;
     KeyRect rect;
     void (Calculator::*action)(const KeyPress&);
-    bool hasFace; // the base switch has no key face
+    FaceRule faces;
 };
 
 const KeyDef& keyDef(KeyId id);

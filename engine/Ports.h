@@ -31,6 +31,11 @@ struct EnginePorts {
     std::function<void(std::string_view name)> splay;
     std::function<void(std::string_view key, const std::string& value)> saveSetting;
     std::function<void()> showConstantsTable;
+    std::function<void()> hideConstantsTable;
+    // A modal error box with the caption "错误！".
+    std::function<void(std::string_view text)> errorBox;
+    // The formula panel's result box shows a new text.
+    std::function<void(const std::string& text)> formulaShown;
     std::function<void()> openUnitWindow;
 };
 

@@ -1,11 +1,14 @@
 #include "sim/Simulator.h"
 
 #include "engine/NumberText.h"
+#include "engine/Wording.h"
 #include "presentation/VoiceClips.h"
 #include "sim/Json.h"
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <istream>
 #include <ostream>
 
@@ -16,6 +19,35 @@ std::string extended(long double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.21Lg", v);
     return buf;
+}
+
+// "\x20"-style escapes (and \n, \t, \\) let a token carry spaces and line breaks.
+std::optional<std::string> unescape(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size()) return std::nullopt;
+        switch (s[i]) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '\\': out += '\\'; break;
+        case 'x': {
+            unsigned v = 0;
+            if (i + 2 >= s.size()) return std::nullopt;
+            auto [end, ec] = std::from_chars(s.data() + i + 1, s.data() + i + 3, v, 16);
+            if (ec != std::errc() || end != s.data() + i + 3) return std::nullopt;
+            out += static_cast<char>(v);
+            i += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return out;
 }
 
 bool parseInt(std::string_view s, int& out) {
@@ -67,9 +99,15 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
         } else if (a.rfind("--form", 0) == 0) {
             auto f = value("--form");
             if (f == "N8") out.form = OutputForm::N8;
+            else if (f == "N15") out.form = OutputForm::N15;
+            else if (f == "N4") out.form = OutputForm::N4;
             else if (f == "N5") out.form = OutputForm::N5;
-            else if (f == "N15" || f == "N4") return "output form " + *f + " is not available yet";
             else return "--form takes N8, N15, N4 or N5";
+        } else if (a.rfind("--eval", 0) == 0) {
+            out.eval = value("--eval");
+            if (!out.eval) return "--eval needs a formula";
+        } else if (a == "--single-step") {
+            out.singleStep = true;
         } else if (a.rfind("--", 0) == 0) {
             return "unknown option: " + a;
         } else {
@@ -92,6 +130,10 @@ Simulator::Simulator(const Options& options)
     };
     m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
     m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };
+    m_displayPorts.numeralWords = [](const std::string& t) { return numeralWords(t); };
+    m_displayPorts.amountWords = [](const std::string& t) { return amountWords(t); };
+    m_enginePorts.errorBox = [this](std::string_view text) { m_errors.emplace_back(text); };
+    m_enginePorts.formulaShown = [this](const std::string& t) { m_formulaSteps.push_back(t); };
     m_calc = std::make_unique<Calculator>(m_settings, m_enginePorts, m_clock);
     m_display = std::make_unique<DisplayRefresh>(m_calc->state(), m_calc->screen(), m_settings,
                                                  m_form, m_displayPorts);
@@ -108,6 +150,22 @@ std::optional<std::string> Simulator::run(std::string_view token) {
         int ms = 0;
         if (!parseInt(token.substr(5), ms) || ms < 0) return "bad wait: " + std::string(token);
         m_clock.advance(ms);
+        return std::nullopt;
+    }
+    if (token.rfind("grab:", 0) == 0 || token.rfind("grab@", 0) == 0) {
+        std::optional<std::string> text;
+        if (token[4] == ':') {
+            text = unescape(token.substr(5));
+            if (!text) return "bad escape in " + std::string(token);
+        } else {
+            std::ifstream in{std::string(token.substr(5)), std::ios::binary};
+            if (!in) return "cannot read " + std::string(token.substr(5));
+            std::stringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        }
+        m_calc->grab(text);
+        if (!m_manualClock) m_clock.drain();
         return std::nullopt;
     }
     KeyPress press{KeyId::k0, MouseButton::Left};
@@ -165,12 +223,24 @@ std::string Simulator::stateLine() {
         .boolean("pointEntered", s.pointEntered)
         .boolean("negativeShown", s.negativeShown)
         .boolean("startNewEntry", s.startNewEntry)
-        .strings("saved", m_saved);
+        .strings("saved", m_saved)
+        .strings("errors", m_errors)
+        .boolean("angleUnit", s.angleUnit);
+    m_errors.clear();
     m_voice.clear();
     m_output.clear();
     m_faces.clear();
     m_saved.clear();
     return o.text();
+}
+
+std::vector<std::string> Simulator::evaluate(const std::string& formula, bool singleStep) {
+    m_formulaSteps.clear();
+    m_calc->formulaStepToggled(singleStep);
+    m_calc->formulaInputChanged(formula);
+    m_calc->formulaCalculate();
+    if (!m_manualClock) m_clock.drain();
+    return std::move(m_formulaSteps);
 }
 
 int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -195,7 +265,13 @@ int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (options.trace) lines.push_back(sim.stateLine());
     }
     if (!options.manualClock) sim.clock().drain();
-    if (!options.trace || options.tokens.empty()) lines.push_back(sim.stateLine());
+    if (options.eval) {
+        for (const auto& step : sim.evaluate(*options.eval, options.singleStep))
+            lines.push_back(json::quote(step));
+        lines.push_back(sim.stateLine());
+    } else if (!options.trace || options.tokens.empty()) {
+        lines.push_back(sim.stateLine());
+    }
     for (const auto& l : lines) out << l << "\n";
     return 0;
 }

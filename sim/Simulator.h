@@ -32,6 +32,8 @@ struct Options {
     OutputForm form = OutputForm::N8;
     bool trace = false;
     bool manualClock = false; // without it, every token waits until the read-out is done
+    std::optional<std::string> eval; // a formula for the formula panel
+    bool singleStep = false;
     std::vector<std::string> tokens;
 };
 
@@ -46,6 +48,10 @@ public:
     std::optional<std::string> run(std::string_view token);
     // The state as one JSON line; the event lists start afresh afterwards.
     std::string stateLine();
+
+    // Runs the formula panel's calculation on `formula`; returns the texts its result box
+    // showed, step by step.
+    std::vector<std::string> evaluate(const std::string& formula, bool singleStep);
 
     Calculator& calculator() { return *m_calc; }
     VirtualClock& clock() { return m_clock; }
@@ -64,6 +70,8 @@ private:
     std::vector<std::string> m_output;
     std::vector<std::string> m_faces;
     std::vector<std::string> m_saved;
+    std::vector<std::string> m_errors;
+    std::vector<std::string> m_formulaSteps;
     std::optional<std::string> m_clipboard;
 };
 
