@@ -339,7 +339,8 @@ std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& 
 
 std::string evaluateByStepping(std::string_view text, const EvalContext& ctx) {
     std::string f(text);
-    while (hasOperation(f)) {
+    // A formula left in brackets, such as (5), is stepped on too: it has a value.
+    while (hasOperation(f) || f.find(')') != std::string::npos) {
         std::string next = EvalStep(f, false, ctx);
         if (next == f) break;
         f = std::move(next);
@@ -350,7 +351,7 @@ std::string evaluateByStepping(std::string_view text, const EvalContext& ctx) {
 
 std::string evaluateFormula(std::string_view text, const EvalContext& ctx) {
     std::string t = prepared(text);
-    if (!hasOperation(t)) return evaluateByStepping(text, ctx);
+    if (!hasOperation(t) && t.find(')') == std::string::npos) return std::string(text);
     if (!isPlainArithmetic(t)) return evaluateByStepping(t, ctx);
     try {
         return evaluatePlain(t, ctx);

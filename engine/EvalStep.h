@@ -23,7 +23,8 @@ std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& 
 // True while the text still holds an operation: "+", "*", "/", or "-" after its first character.
 bool hasOperation(std::string_view text);
 
-// Steps `text` until it holds no operation, the step fails, or a step changes nothing, with
+// Steps `text` until it holds no operation and no bracket, the step fails, or a step changes
+// nothing, with
 // error boxes off. Gives exactly what repeated `EvalStep` gives; plain arithmetic formulas take
 // a path that needs no full rewrite per step, so long ones stay fast.
 std::string evaluateFormula(std::string_view text, const EvalContext& ctx);

@@ -132,6 +132,8 @@ Simulator::Simulator(const Options& options)
     m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };
     m_displayPorts.numeralWords = [](const std::string& t) { return numeralWords(t); };
     m_displayPorts.amountWords = [](const std::string& t) { return amountWords(t); };
+    m_enginePorts.showConstantsTable = [this] { m_constantsShown = true; };
+    m_enginePorts.hideConstantsTable = [this] { m_constantsShown = false; };
     m_enginePorts.errorBox = [this](std::string_view text) { m_errors.emplace_back(text); };
     m_enginePorts.formulaShown = [this](const std::string& t) { m_formulaSteps.push_back(t); };
     m_calc = std::make_unique<Calculator>(m_settings, m_enginePorts, m_clock);
@@ -150,6 +152,24 @@ std::optional<std::string> Simulator::run(std::string_view token) {
         int ms = 0;
         if (!parseInt(token.substr(5), ms) || ms < 0) return "bad wait: " + std::string(token);
         m_clock.advance(ms);
+        return std::nullopt;
+    }
+    // The formula panel: its input box, its result box, its single-step box and "计 算".
+    if (token.rfind("formula:", 0) == 0 || token.rfind("out:", 0) == 0) {
+        const bool input = token[0] == 'f';
+        auto text = unescape(token.substr(input ? 8 : 4));
+        if (!text) return "bad escape in " + std::string(token);
+        if (input) m_calc->formulaInputChanged(*text);
+        else m_calc->formulaOutputChanged(*text);
+        return std::nullopt;
+    }
+    if (token == "step:on" || token == "step:off") {
+        m_calc->formulaStepToggled(token == "step:on");
+        return std::nullopt;
+    }
+    if (token == "calc") {
+        m_calc->formulaCalculate();
+        if (!m_manualClock) m_clock.drain();
         return std::nullopt;
     }
     if (token.rfind("grab:", 0) == 0 || token.rfind("grab@", 0) == 0) {
@@ -225,8 +245,12 @@ std::string Simulator::stateLine() {
         .boolean("startNewEntry", s.startNewEntry)
         .strings("saved", m_saved)
         .strings("errors", m_errors)
-        .boolean("angleUnit", s.angleUnit);
+        .boolean("angleUnit", s.angleUnit)
+        .boolean("constantsShown", m_constantsShown)
+        .str("out_gs", m_calc->formulaPanel().out_gs)
+        .strings("formulaSteps", m_formulaSteps);
     m_errors.clear();
+    m_formulaSteps.clear();
     m_voice.clear();
     m_output.clear();
     m_faces.clear();
@@ -240,7 +264,9 @@ std::vector<std::string> Simulator::evaluate(const std::string& formula, bool si
     m_calc->formulaInputChanged(formula);
     m_calc->formulaCalculate();
     if (!m_manualClock) m_clock.drain();
-    return std::move(m_formulaSteps);
+    std::vector<std::string> steps;
+    steps.swap(m_formulaSteps);
+    return steps;
 }
 
 int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

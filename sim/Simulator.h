@@ -72,6 +72,7 @@ private:
     std::vector<std::string> m_saved;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_formulaSteps;
+    bool m_constantsShown = false;
     std::optional<std::string> m_clipboard;
 };
 

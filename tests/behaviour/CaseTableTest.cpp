@@ -26,6 +26,7 @@ using tessaro::sim::Simulator;
 
 struct Step {
     std::vector<std::string> tokens;
+
     std::vector<std::pair<std::string, std::string>> expects; // field, JSON value
 };
 
