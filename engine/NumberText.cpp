@@ -70,9 +70,13 @@ void roundToDigits(Decimal& d, int keep) {
     stripTrailingZeros(d);
 }
 
+// First to the significant digits, then to the decimals, each with a dropped 5 rounding away
+// from zero: a value read from "0.005" sits a hair below the half in binary, yet its 18 digits
+// are 0.005000..., so it rounds to 0.01 as its text says.
 Decimal rounded(long double x, int maxSignificant, int maxDecimals) {
     Decimal d = toDecimal(x);
-    if (!d.isZero()) roundToDigits(d, std::min(maxSignificant, d.pointPos + maxDecimals));
+    if (!d.isZero()) roundToDigits(d, maxSignificant);
+    if (!d.isZero()) roundToDigits(d, d.pointPos + maxDecimals);
     return d;
 }
 
@@ -92,7 +96,7 @@ std::string fixedForm(const Decimal& d, bool grouped, int minDecimals = 0) {
     std::string intPart, frac;
     for (int i = 0; i < d.pointPos; ++i)
         intPart += i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0';
-    if (intPart.empty()) intPart = "0";
+    if (intPart.empty()) intPart.push_back('0');
     if (d.pointPos < 0) frac.assign(static_cast<size_t>(-d.pointPos), '0');
     if (static_cast<int>(d.digits.size()) > std::max(d.pointPos, 0))
         frac.append(d.digits, static_cast<size_t>(std::max(d.pointPos, 0)));

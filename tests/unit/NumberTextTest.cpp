@@ -103,6 +103,10 @@ TEST(FormatTwoDecimals, AlwaysWritesTwoDecimals) {
     EXPECT_EQ(formatTwoDecimals(-0.001L), "0.00");
     EXPECT_EQ(formatTwoDecimals(-2.5L), "-2.50");
     EXPECT_EQ(formatTwoDecimals(1.5e20L), "150000000000000000000.00");
+    // Decimal halves round as their text reads, whichever side of it the binary value lies.
+    EXPECT_EQ(formatTwoDecimals(0.005L), "0.01");
+    EXPECT_EQ(formatTwoDecimals(2.675L), "2.68");
+    EXPECT_EQ(formatTwoDecimals(1.005L), "1.01");
 }
 
 TEST(RoundDecimals, RoundsHalfToEven) {
