@@ -1,6 +1,8 @@
 // Speed of the engine: one key press through the whole display refresh, the plain number
 // format and the base conversions.
 #include "engine/Bases.h"
+#include "engine/EvalStep.h"
+#include "engine/FormulaText.h"
 #include "engine/NumberText.h"
 #include "sim/Simulator.h"
 
@@ -68,5 +70,73 @@ void BM_Conversions(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Conversions);
+
+} // namespace
+
+namespace {
+
+// A spreadsheet column as a selection: numbers of about six characters, one a line.
+std::string column(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += std::to_string(1000 + (i * 7919) % 90000) + "." + std::to_string(i % 100) + "\r\n";
+    return s;
+}
+
+void BM_GrabColumn(benchmark::State& state) {
+    const std::string selection = column(static_cast<int>(state.range(0)));
+    tessaro::sim::Options options;
+    tessaro::sim::Simulator sim(options);
+    for (auto _ : state) {
+        sim.calculator().grab(selection);
+        benchmark::DoNotOptimize(sim.calculator().state().resultText.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(selection.size()));
+    state.counters["bytes"] = static_cast<double>(selection.size());
+}
+BENCHMARK(BM_GrabColumn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same selection by plain stepping, to show what the fast path saves.
+void BM_GrabColumnByStepping(benchmark::State& state) {
+    const std::string formula = tessaro::collectFormula(column(static_cast<int>(state.range(0))), '+');
+    for (auto _ : state) {
+        auto r = tessaro::evaluateByStepping(formula, {});
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_GrabColumnByStepping)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Equals in scientific calculation mode evaluates the tape line: a tape of N terms.
+void BM_ScientificEqualsLongTape(benchmark::State& state) {
+    std::string tape;
+    for (int i = 0; i < state.range(0); ++i) {
+        if (i > 0) tape += i % 3 == 0 ? '*' : '+';
+        tape += std::to_string(1 + i % 97) + "." + std::to_string(i % 10);
+    }
+    for (auto _ : state) {
+        auto r = tessaro::evaluateFormula(tape, {});
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.counters["bytes"] = static_cast<double>(tape.size());
+}
+BENCHMARK(BM_ScientificEqualsLongTape)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Keying a formula of N terms in scientific mode: every operator key evaluates the tape so far.
+void BM_ScientificKeying(benchmark::State& state) {
+    tessaro::sim::Options options;
+    tessaro::sim::parseArguments({"--set", "Device_Science_calc=1", "--set", "Device_sound=0"}, options);
+    const int terms = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        tessaro::sim::Simulator sim(options);
+        auto& calc = sim.calculator();
+        for (int i = 0; i < terms; ++i) {
+            calc.press(static_cast<KeyId>(static_cast<int>(KeyId::k1) + i % 9), MouseButton::Left);
+            calc.press(i % 3 == 0 ? KeyId::ksum : KeyId::kadd, MouseButton::Left);
+        }
+        calc.press(KeyId::k7, MouseButton::Left);
+        calc.press(KeyId::kdy, MouseButton::Left);
+        benchmark::DoNotOptimize(calc.state().resultText.data());
+    }
+}
+BENCHMARK(BM_ScientificKeying)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -339,8 +339,11 @@ std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& 
 
 std::string evaluateByStepping(std::string_view text, const EvalContext& ctx) {
     std::string f(text);
+    // Every step removes an operator, a bracket or a call, so a step budget of the text's
+    // length only guards against a loop that the rules do not know of.
+    size_t budget = 2 * f.size() + 64;
     // A formula left in brackets, such as (5), is stepped on too: it has a value.
-    while (hasOperation(f) || f.find(')') != std::string::npos) {
+    while ((hasOperation(f) || f.find(')') != std::string::npos) && budget-- > 0) {
         std::string next = EvalStep(f, false, ctx);
         if (next == f) break;
         f = std::move(next);
@@ -350,9 +353,10 @@ std::string evaluateByStepping(std::string_view text, const EvalContext& ctx) {
 }
 
 std::string evaluateFormula(std::string_view text, const EvalContext& ctx) {
+    // The loop's test looks at the text as given, spaces included; the steps at its prepared form.
+    if (!hasOperation(text) && text.find(')') == std::string_view::npos) return std::string(text);
     std::string t = prepared(text);
-    if (!hasOperation(t) && t.find(')') == std::string::npos) return std::string(text);
-    if (!isPlainArithmetic(t)) return evaluateByStepping(t, ctx);
+    if (!isPlainArithmetic(t)) return evaluateByStepping(text, ctx);
     try {
         return evaluatePlain(t, ctx);
     } catch (const Failure&) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once as built, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and the fuzz targets for a bounded number of runs each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,3 +12,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/build.sh build-sanitize Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+CXX=clang++ bash scripts/build.sh build-fuzz RelWithDebInfo -DTESSARO_FUZZ=ON -DTESSARO_BENCH=OFF
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs"

@@ -126,6 +126,7 @@ TEST(EvaluateFormula, MatchesPlainStepping) {
             f += numbers[pick(static_cast<int>(std::size(numbers)))];
         }
         if (pick(20) == 0) f += ops[pick(4)];
+        if (pick(10) == 0) f.insert(static_cast<size_t>(pick(static_cast<int>(f.size()) + 1)), " ");
         Recorder fast, slow;
         std::string a = evaluateFormula(f, fast.context());
         std::string b = evaluateByStepping(f, slow.context());
@@ -140,6 +141,8 @@ TEST(EvaluateFormula, LeavesFormulasWithoutOperationsAlone) {
     EXPECT_EQ(evaluateFormula("-7", r.context()), "-7");
     EXPECT_EQ(evaluateFormula("(5)", r.context()), "5");
     EXPECT_EQ(evaluateFormula("2*(3+4)", r.context()), "14");
+    // A space before the sign makes the text look like an operation: one step tidies it.
+    EXPECT_EQ(evaluateFormula(" -5", r.context()), "-5");
 }
 
 } // namespace
