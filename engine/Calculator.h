@@ -62,6 +62,10 @@ public:
     void formulaStepToggled(bool singleStep);
     void formulaCalculate();
 
+    // A number picked from a table becomes the number being entered and is shown. A text that
+    // is not a number changes nothing.
+    void enterValue(std::string_view text);
+
     // Evaluates a grabbed selection; no text means the clipboard could not be read.
     void grab(const std::optional<std::string>& selection);
 

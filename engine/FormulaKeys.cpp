@@ -61,6 +61,15 @@ void Calculator::formulaCalculate() {
     syncPointFlag();
 }
 
+void Calculator::enterValue(std::string_view text) {
+    auto v = readNumber(text);
+    if (!v) return;
+    m_state.currentValue = *v;
+    m_state.entryText = formatPlain(*v);
+    qel_play(m_state.entryText);
+    syncPointFlag();
+}
+
 void Calculator::grab(const std::optional<std::string>& selection) {
     if (!selection) {
         m_screen.show_gs = kGrabFailed;

@@ -2,9 +2,12 @@
 
 #include "engine/NumberText.h"
 #include "engine/Wording.h"
+#include "tools/ConstantsTable.h"
+#include "tools/IncomeTax.h"
 #include "presentation/VoiceClips.h"
 #include "sim/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -108,6 +111,12 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
             if (!out.eval) return "--eval needs a formula";
         } else if (a == "--single-step") {
             out.singleStep = true;
+        } else if (a == "--units") {
+            out.units = true;
+        } else if (a.rfind("--tax", 0) == 0) {
+            out.tax = value("--tax");
+            if (!out.tax || std::count(out.tax->begin(), out.tax->end(), ',') != 2)
+                return "--tax takes SALARY,BASE,OTHER";
         } else if (a.rfind("--", 0) == 0) {
             return "unknown option: " + a;
         } else {
@@ -118,7 +127,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
 }
 
 Simulator::Simulator(const Options& options)
-    : m_settings(options.settings), m_form(options.form), m_manualClock(options.manualClock) {
+    : m_settings(options.settings), m_form(options.form), m_manualClock(options.manualClock),
+      m_showUnits(options.units) {
     m_enginePorts.face = [this](KeyId id, Face f) {
         m_faces.push_back(std::string(keyDef(id).name) + (f == Face::Pressed ? ":down" : ":up"));
     };
@@ -130,6 +140,9 @@ Simulator::Simulator(const Options& options)
     };
     m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
     m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };
+    m_displayPorts.geths = [this](int column) {
+        m_units.geths(column, m_calc->state().resultText, m_calc->state().numberBase);
+    };
     m_displayPorts.numeralWords = [](const std::string& t) { return numeralWords(t); };
     m_displayPorts.amountWords = [](const std::string& t) { return amountWords(t); };
     m_enginePorts.showConstantsTable = [this] { m_constantsShown = true; };
@@ -170,6 +183,23 @@ std::optional<std::string> Simulator::run(std::string_view token) {
     if (token == "calc") {
         m_calc->formulaCalculate();
         if (!m_manualClock) m_clock.drain();
+        return std::nullopt;
+    }
+    // A click on a cell of the unit table (column, row) or of the constants table (row, column).
+    if (token.rfind("unit@", 0) == 0 || token.rfind("const@", 0) == 0) {
+        const bool unit = token[0] == 'u';
+        std::string_view pos = token.substr(unit ? 5 : 6);
+        size_t comma = pos.find(',');
+        int first = 0, second = 0;
+        if (comma == std::string_view::npos || !parseInt(pos.substr(0, comma), first) ||
+            !parseInt(pos.substr(comma + 1), second))
+            return "unknown token: " + std::string(token);
+        if (unit) {
+            m_units.gridSelectCell(first, second, m_calc->state().resultText, m_calc->state().numberBase);
+        } else {
+            gird_csSelectCell(*m_calc, second, first);
+            if (!m_manualClock) m_clock.drain();
+        }
         return std::nullopt;
     }
     if (token.rfind("grab:", 0) == 0 || token.rfind("grab@", 0) == 0) {
@@ -249,6 +279,11 @@ std::string Simulator::stateLine() {
         .boolean("constantsShown", m_constantsShown)
         .str("out_gs", m_calc->formulaPanel().out_gs)
         .strings("formulaSteps", m_formulaSteps);
+    if (m_showUnits) {
+        std::string units = "[";
+        for (int c = 0; c < kUnitColumns; ++c) units += (c ? "," : "") + json::array(m_units.cells(c));
+        o.raw("units", units + "]");
+    }
     m_errors.clear();
     m_formulaSteps.clear();
     m_voice.clear();
@@ -275,6 +310,15 @@ int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (auto e = parseArguments(args, options)) {
         err << "tessaro-sim: " << *e << "\n";
         return 2;
+    }
+    if (options.tax) {
+        const std::string& t = *options.tax;
+        size_t a = t.find(','), b = t.find(',', a + 1);
+        TaxResult r = computeIncomeTax(std::string_view(t).substr(0, a),
+                                       std::string_view(t).substr(a + 1, b - a - 1),
+                                       std::string_view(t).substr(b + 1));
+        out << json::Object().str("after", r.afterTax).str("tax", r.tax).text() << "\n";
+        return 0;
     }
     if (options.tokens.empty()) {
         std::string t;

@@ -3,6 +3,7 @@
 // virtual clock. `tessaro-sim` and the behaviour tests drive it with the same tokens.
 #include "engine/Calculator.h"
 #include "presentation/DisplayRefresh.h"
+#include "tools/UnitTable.h"
 
 #include <functional>
 #include <map>
@@ -34,6 +35,8 @@ struct Options {
     bool manualClock = false; // without it, every token waits until the read-out is done
     std::optional<std::string> eval; // a formula for the formula panel
     bool singleStep = false;
+    bool units = false;               // add the unit table to every state line
+    std::optional<std::string> tax;   // SALARY,BASE,OTHER: compute the income tax and stop
     std::vector<std::string> tokens;
 };
 
@@ -60,6 +63,8 @@ private:
     Settings m_settings;
     OutputForm m_form;
     bool m_manualClock;
+    bool m_showUnits;
+    UnitTable m_units;
     VirtualClock m_clock;
     EnginePorts m_enginePorts;
     DisplayPorts m_displayPorts;

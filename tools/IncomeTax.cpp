@@ -1,0 +1,53 @@
+#include "tools/IncomeTax.h"
+
+#include "engine/NumberText.h"
+
+namespace tessaro {
+
+const std::array<TaxBracket, 9>& taxBrackets() {
+    static const std::array<TaxBracket, 9> brackets = {{
+        {500, 0.05L, 0},
+        {2000, 0.10L, 25},
+        {5000, 0.15L, 125},
+        {20000, 0.20L, 375},
+        {40000, 0.25L, 1375},
+        {60000, 0.30L, 3375},
+        {80000, 0.35L, 6375},
+        {100000, 0.40L, 10375},
+        {0, 0.45L, 15375},
+    }};
+    return brackets;
+}
+
+TaxResult computeIncomeTax(std::string_view salary, std::string_view base, std::string_view other) {
+    // The inputs and the intermediate amounts are doubles; each step computes in extended.
+    const auto s = static_cast<double>(readNumberOr0(salary));
+    const auto b = static_cast<double>(readNumberOr0(base));
+    const auto d = static_cast<double>(readNumberOr0(other));
+    auto t = static_cast<double>(static_cast<long double>(s) - b - d);
+    if (t < 0) t = 0;
+    const auto& brackets = taxBrackets();
+    const TaxBracket* bracket = &brackets.back();
+    for (size_t i = 0; i + 1 < brackets.size(); ++i) {
+        if (t <= brackets[i].upTo) {
+            bracket = &brackets[i];
+            break;
+        }
+    }
+    const auto tax = static_cast<double>(static_cast<long double>(t) * bracket->rate - bracket->deduction);
+    return {formatGeneral15(static_cast<long double>(s) - tax), formatGeneral15(tax)};
+}
+
+TaxPanel::TaxPanel(Settings& settings, SaveSetting save) : m_settings(settings), m_save(std::move(save)) {}
+
+void TaxPanel::setBase(const std::string& text) {
+    m_settings.Device_gs1600 = text;
+    if (m_save) m_save("Device_gs1600", text);
+}
+
+void TaxPanel::setOther(const std::string& text) {
+    m_settings.Device_gs_0 = text;
+    if (m_save) m_save("Device_gs_0", text);
+}
+
+} // namespace tessaro
