@@ -5,8 +5,10 @@
 //   set Device_1000=1          settings, as tessaro-sim --set takes them
 //   form N5                    output form
 //   manual-clock               scheduled steps wait for `wait:MS` tokens
+//   option --units             any other option of tessaro-sim
 //   keys k1 k2 kadd            tokens, as tessaro-sim takes them
-//   expect lcd "12"            a field of the state line after the keys above, as JSON
+//   expect lcd "12"            a field of the state line after the keys above, as JSON;
+//   expect units[8] [...]      one element of an array field
 //
 // A `keys` line may follow `expect` lines: the next expectations then see the state after
 // those further keys, with the event lists (voice, output, faces) counted from the last check.
@@ -99,6 +101,47 @@ std::map<std::string, std::string> fieldsOf(const std::string& line) {
     return fields;
 }
 
+// The elements of a JSON array, each as its raw text.
+std::vector<std::string> elementsOf(const std::string& array) {
+    std::vector<std::string> out;
+    int depth = 0;
+    bool inString = false;
+    size_t start = 1;
+    for (size_t i = 1; i + 1 < array.size(); ++i) {
+        char c = array[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if (c == ']' || c == '}') --depth;
+        else if (c == ',' && depth == 0) {
+            out.push_back(array.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (array.size() > 2) out.push_back(array.substr(start, array.size() - 1 - start));
+    return out;
+}
+
+// A field, or an element of an array field: "units[8]", "units[0][5]".
+std::optional<std::string> fieldValue(const std::map<std::string, std::string>& fields, const std::string& name) {
+    size_t bracket = name.find('[');
+    auto it = fields.find(name.substr(0, bracket));
+    if (it == fields.end()) return std::nullopt;
+    std::string value = it->second;
+    while (bracket != std::string::npos) {
+        size_t index = std::stoul(name.substr(bracket + 1));
+        auto elements = elementsOf(value);
+        if (index >= elements.size()) return std::nullopt;
+        value = elements[index];
+        bracket = name.find('[', bracket + 1);
+    }
+    return value;
+}
+
 std::vector<Case> loadCases() {
     std::vector<Case> cases;
     std::vector<std::filesystem::path> files;
@@ -130,6 +173,9 @@ std::vector<Case> loadCases() {
                 c.args.push_back(rest);
             } else if (word == "manual-clock") {
                 c.args.push_back("--manual-clock");
+            } else if (word == "option") {
+                std::istringstream words(rest);
+                for (std::string w; words >> w;) c.args.push_back(w);
             } else if (word == "keys") {
                 Step step;
                 std::istringstream tokens(rest);
@@ -171,10 +217,9 @@ TEST_P(CaseTable, Runs) {
         const std::string line = sim.stateLine();
         auto fields = fieldsOf(line);
         for (const auto& [field, expected] : step.expects) {
-            auto it = fields.find(field);
-            ASSERT_NE(it, fields.end()) << "no field " << field << " in " << line;
-            EXPECT_EQ(it->second, expected) << "field " << field << " after keys of the step\n"
-                                            << line;
+            auto value = fieldValue(fields, field);
+            ASSERT_TRUE(value) << "no field " << field << " in " << line;
+            EXPECT_EQ(*value, expected) << "field " << field << " after keys of the step\n" << line;
         }
     }
 }
