@@ -1,0 +1,567 @@
+#!/usr/bin/python3
+"""Draws every picture of the calculator: the skin (keys up and down), the base switch, the
+outline mask, the LCD glyphs, the indicators, the tray button, the icon and the menu pictures,
+and the contact sheet docs/artwork.png.
+
+Needs Pillow and the fonts DejaVu Sans and WenQuanYi Zen Hei (apt-get install python3-pil
+fonts-dejavu-core fonts-wqy-zenhei). The pictures are committed, so a build never runs this.
+The key rectangles are read from engine/KeyTable.cpp, the one place that holds them.
+"""
+import os
+import re
+import struct
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT = os.path.normpath(os.path.join(HERE, ".."))
+
+W, H = 432, 439
+SS = 4  # supersampling of the body and the keys
+LCD_BG = (198, 234, 244)
+LCD_INK = (24, 34, 40)
+LCD_GHOST = (184, 219, 230)
+
+SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+SANS_COND_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
+CJK = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
+
+
+def font(path, size):
+    return ImageFont.truetype(path, size)
+
+
+# --- key table -----------------------------------------------------------------------------
+
+def read_keys():
+    src = open(os.path.join(ROOT, "engine", "KeyTable.cpp"), encoding="utf-8").read()
+    keys = {}
+    for m in re.finditer(r'KEY\((\w+),\s*"(?:[^"\\]|\\.)*",\s*\w+,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)', src):
+        keys[m.group(1)] = tuple(int(m.group(i)) for i in range(2, 6))
+    for m in re.finditer(r'KeyDef\{KeyId::(\w+),[^{]*\{(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}', src):
+        keys[m.group(1)] = tuple(int(m.group(i)) for i in range(2, 6))
+    return keys
+
+
+# style: (cap colour, legend colour)
+STYLES = {
+    "digit": ((222, 221, 214), (30, 32, 36)),
+    "hex": ((196, 201, 206), (30, 32, 36)),
+    "op": ((92, 104, 122), (245, 246, 248)),
+    "bit": ((70, 78, 90), (235, 238, 242)),
+    "equals": ((226, 124, 38), (255, 255, 255)),
+    "clear": ((196, 66, 48), (255, 255, 255)),
+    "mem": ((58, 63, 71), (226, 230, 236)),
+    "fn": ((46, 50, 57), (240, 242, 245)),
+    "wide": ((72, 112, 96), (245, 248, 245)),
+    "voice": ((60, 96, 120), (245, 248, 250)),
+}
+
+SUP = "\u207b\u00b9"  # ⁻¹
+LEGENDS = {
+    **{f"k{d}": (str(d), None, "digit") for d in range(10)},
+    **{f"k{c}": (c.upper(), None, "hex") for c in "abcdef"},
+    "kp": (".", None, "digit"), "kzf": ("\u00b1", None, "digit"),
+    "tg": ("\u2190", None, "clear"), "ce": ("CE", None, "clear"), "c": ("C", None, "clear"),
+    "kadd": ("+", None, "op"), "ksub": ("\u2212", None, "op"), "ksum": ("\u00d7", None, "op"),
+    "kdiv": ("\u00f7", None, "op"), "kdy": ("=", None, "equals"),
+    "kmod": ("Mod", None, "bit"), "kor": ("Or", None, "bit"), "kand": ("And", None, "bit"),
+    "kxor": ("Xor", None, "bit"), "knot": ("Not", None, "bit"), "kint": ("Int", None, "bit"),
+    "k_shl": ("<<", "<<1", "bit"), "k_shr": (">>", ">>1", "bit"),
+    "madd": ("M+", None, "mem"), "msub": ("M\u2212", None, "mem"), "msum": ("M\u00d7", None, "mem"),
+    "mdiv": ("M\u00f7", None, "mem"), "mc": ("MC", None, "mem"), "mr": ("MR", None, "mem"),
+    "ms": ("MS", None, "mem"),
+    "pi": ("\u03c0", "常数", "fn"), "jd_hd": ("D\u2194R", None, "fn"),
+    "ksin": ("sin", "sin" + SUP, "fn"), "kcos": ("cos", "cos" + SUP, "fn"),
+    "ktan": ("tan", "tan" + SUP, "fn"), "kcot": ("cot", "cot" + SUP, "fn"),
+    "ksec": ("sec", "sec" + SUP, "fn"), "kcsc": ("csc", "csc" + SUP, "fn"),
+    "ksinh": ("sinh", "sinh" + SUP, "fn"), "kcosh": ("cosh", "cosh" + SUP, "fn"),
+    "ktanh": ("tanh", "tanh" + SUP, "fn"), "kcoth": ("coth", "coth" + SUP, "fn"),
+    "ksech": ("sech", "sech" + SUP, "fn"), "kcsch": ("csch", "csch" + SUP, "fn"),
+    "kpf": ("x\u00b2", "\u221ax", "fn"), "klf": ("x\u00b3", "\u221bx", "fn"),
+    "kycf": ("x\u02b8", "\u02b8\u221ax", "fn"), "klog": ("log", None, "fn"),
+    "kds": ("1/x", None, "fn"), "kjc": ("n!", None, "fn"),
+    "kdwhs": ("单位换算", None, "wide"), "voice": ("语音", None, "voice"),
+}
+
+
+# --- drawing helpers -----------------------------------------------------------------------
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def vertical_gradient(size, top, bottom):
+    w, h = size
+    g = Image.new("RGB", (1, h))
+    for y in range(h):
+        g.putpixel((0, y), mix(top, bottom, y / max(1, h - 1)))
+    return g.resize((w, h))
+
+
+def rounded_mask(size, box, radius):
+    m = Image.new("L", size, 0)
+    ImageDraw.Draw(m).rounded_rectangle(box, radius=radius, fill=255)
+    return m
+
+
+def noise(size, amount, seed):
+    # A fixed speckle for the moulded plastic: the same on every run.
+    w, h = size
+    img = Image.new("L", (w, h))
+    state = seed
+    data = bytearray(w * h)
+    for i in range(w * h):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        data[i] = 128 + ((state >> 16) % (2 * amount + 1)) - amount
+    img.frombytes(bytes(data))
+    return img.filter(ImageFilter.GaussianBlur(0.6))
+
+
+def apply_noise(img, amount, seed):
+    n = noise(img.size, amount, seed)
+    r, g, b = img.split()
+    off = n.point(lambda v: v - 128 + 128)
+    r = ImageChops.add(ImageChops.subtract(r, Image.new("L", img.size, 128)), off)
+    g = ImageChops.add(ImageChops.subtract(g, Image.new("L", img.size, 128)), off)
+    b = ImageChops.add(ImageChops.subtract(b, Image.new("L", img.size, 128)), off)
+    return Image.merge("RGB", (r, g, b))
+
+
+def text_center(draw, center, text, fnt, fill):
+    x0, y0, x1, y1 = draw.textbbox((0, 0), text, font=fnt)
+    draw.text((center[0] - (x0 + x1) / 2, center[1] - (y0 + y1) / 2), text, font=fnt, fill=fill)
+
+
+def legend_font(text, size):
+    if any(ord(ch) > 0x2fff for ch in text):
+        return font(CJK, size)
+    return font(SANS_BOLD if len(text) <= 2 else SANS_COND_BOLD, size)
+
+
+# --- the calculator body -------------------------------------------------------------------
+
+BODY = (2, 2, W - 3, H - 3)
+BODY_RADIUS = 26
+
+
+def draw_body():
+    big = (W * SS, H * SS)
+    body = vertical_gradient(big, (70, 76, 86), (30, 33, 39))
+    body = Image.composite(body, Image.new("RGB", big, (255, 255, 255)),
+                           rounded_mask(big, tuple(v * SS for v in BODY), BODY_RADIUS * SS))
+    d = ImageDraw.Draw(body)
+    # Rim light along the top and the left, shade along the bottom and the right.
+    d.rounded_rectangle(tuple(v * SS for v in BODY), radius=BODY_RADIUS * SS,
+                        outline=(120, 128, 140), width=2 * SS)
+    d.rounded_rectangle(((BODY[0] + 3) * SS, (BODY[1] + 3) * SS, (BODY[2] - 2) * SS, (BODY[3] - 2) * SS),
+                        radius=(BODY_RADIUS - 3) * SS, outline=(44, 48, 55), width=SS)
+    # The silver faceplate around the display.
+    plate = (10 * SS, 9 * SS, (W - 11) * SS, 133 * SS)
+    plate_img = vertical_gradient((plate[2] - plate[0], plate[3] - plate[1]), (214, 218, 224), (160, 166, 175))
+    for y in range(0, plate_img.size[1], 3):
+        ImageDraw.Draw(plate_img).line((0, y, plate_img.size[0], y), fill=mix((200, 204, 210), (170, 175, 183), y / plate_img.size[1]))
+    body.paste(plate_img, plate[:2], rounded_mask((plate[2] - plate[0], plate[3] - plate[1]),
+                                                  (0, 0, plate[2] - plate[0] - 1, plate[3] - plate[1] - 1), 14 * SS))
+    d.rounded_rectangle(plate, radius=14 * SS, outline=(236, 238, 242), width=SS)
+    # The LCD bezel: a dark recess with a soft inner shadow, the glass in the LCD colour.
+    d.rounded_rectangle((27 * SS, 36 * SS, 402 * SS, 109 * SS), radius=8 * SS, fill=(40, 44, 50))
+    d.rounded_rectangle((29 * SS, 38 * SS, 400 * SS, 107 * SS), radius=7 * SS, fill=(58, 63, 70))
+    d.rectangle((34 * SS, 43 * SS, (34 + 361) * SS - 1, (43 + 59) * SS - 1), fill=LCD_BG)
+    # The tape line strip below the display.
+    d.rounded_rectangle((31 * SS, 116 * SS, 398 * SS, 132 * SS), radius=3 * SS, fill=(96, 102, 110))
+    d.rectangle((33 * SS, 118 * SS, (33 + 363) * SS - 1, (118 + 13) * SS - 1), fill=(236, 240, 232))
+    body = body.resize((W, H), Image.LANCZOS)
+    d = ImageDraw.Draw(body)
+    # Brand and model on the faceplate.
+    d.text((24, 12), "Tessaro", font=font(SANS_BOLD, 17), fill=(52, 58, 68))
+    d.text((24, 11), "Tessaro", font=font(SANS_BOLD, 17), fill=(250, 250, 252))
+    d.text((330, 17), "TS-2150", font=font(SANS_BOLD, 11), fill=(70, 76, 86))
+    d.text((248, 18), "VOICE CALCULATOR", font=font(SANS, 8), fill=(82, 88, 98))
+    # Keep the picture white outside the body so the outline mask and the picture agree.
+    return body
+
+
+def cap_image(w, h, style, pressed):
+    base, ink = STYLES[style]
+    big = (w * SS, h * SS)
+    img = Image.new("RGBA", big, (0, 0, 0, 0))
+    radius = 5 * SS
+    if pressed:
+        top, bottom = mix(base, (0, 0, 0), 0.28), mix(base, (0, 0, 0), 0.12)
+    else:
+        top, bottom = mix(base, (255, 255, 255), 0.22), mix(base, (0, 0, 0), 0.18)
+    cap = vertical_gradient(big, top, bottom).convert("RGBA")
+    mask = rounded_mask(big, (0, 0, big[0] - 1, big[1] - 1), radius)
+    img.paste(cap, (0, 0), mask)
+    d = ImageDraw.Draw(img)
+    if pressed:
+        d.rounded_rectangle((0, 0, big[0] - 1, big[1] - 1), radius=radius, outline=mix(base, (0, 0, 0), 0.5) + (255,), width=SS)
+        d.line((radius, SS, big[0] - radius, SS), fill=mix(base, (0, 0, 0), 0.45) + (255,), width=SS)
+    else:
+        d.rounded_rectangle((0, 0, big[0] - 1, big[1] - 1), radius=radius, outline=mix(base, (0, 0, 0), 0.45) + (255,), width=SS)
+        d.line((radius, int(1.5 * SS), big[0] - radius, int(1.5 * SS)), fill=mix(base, (255, 255, 255), 0.55) + (255,), width=SS)
+    return img.resize((w, h), Image.LANCZOS), ink
+
+
+def draw_key(canvas, name, rect, pressed):
+    x, y, w, h = rect
+    legend, second, style = LEGENDS[name]
+    inset = 2
+    cw, ch = w - 2 * inset, h - 2 * inset - 1
+    shift = 1 if pressed else 0
+    if not pressed:
+        shadow = Image.new("L", (w + 8, h + 8), 0)
+        ImageDraw.Draw(shadow).rounded_rectangle((4 + inset, 4 + inset + 2, 4 + inset + cw, 4 + inset + ch + 2), radius=5, fill=150)
+        shadow = shadow.filter(ImageFilter.GaussianBlur(1.6))
+        canvas.paste(Image.new("RGB", shadow.size, (8, 9, 11)), (x - 4, y - 4), shadow)
+    cap, ink = cap_image(cw, ch, style, pressed)
+    canvas.paste(cap, (x + inset + shift, y + inset + shift), cap)
+    d = ImageDraw.Draw(canvas)
+    cx = x + inset + shift + cw / 2
+    if second:
+        small = legend_font(second, 8 if w < 40 else 9)
+        text_center(d, (cx, y + inset + shift + 7), second, small, (255, 170, 60))
+        size = 12 if len(legend) > 3 else 13
+        text_center(d, (cx, y + inset + shift + ch * 0.62), legend, legend_font(legend, size), ink)
+    else:
+        if len(legend) >= 4 and not any(ord(c) > 0x2fff for c in legend):
+            size = 10
+        elif any(ord(c) > 0x2fff for c in legend):
+            size = 15
+        elif len(legend) == 3:
+            size = 12 if w < 40 else 13
+        elif len(legend) == 2:
+            size = 13 if w < 40 else 15
+        else:
+            size = 20 if h >= 35 else 17
+        ink_color = (255, 255, 255) if pressed and style in ("digit", "hex") else ink
+        if pressed and style in ("digit", "hex"):
+            ink_color = mix(ink, (0, 0, 0), 0.0)
+        text_center(d, (cx, y + inset + shift + ch / 2), legend, legend_font(legend, size), ink_color)
+
+
+# --- base switch ---------------------------------------------------------------------------
+
+SWITCH_LABELS = {
+    "Hex": [("H", (9, 33)), ("E", (9, 45)), ("X", (9, 57))],
+    "Dec": [("DEC", (35, 9))],
+    "Oct": [("OCT", (75, 10))],
+    "Bin": [("B", (87, 43)), ("I", (87, 53)), ("N", (87, 63))],
+}
+SWITCH_POINT = {"Hex": (14, 45), "Dec": (35, 17), "Oct": (72, 19), "Bin": (82, 53)}
+KNOB = (48, 46)
+
+
+def draw_switch(selected, body_crop):
+    big = (96 * SS, 72 * SS)
+    img = body_crop.resize(big, Image.LANCZOS)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((1 * SS, 1 * SS, 95 * SS - 1, 71 * SS - 1), radius=8 * SS, fill=(36, 40, 46), outline=(92, 98, 108), width=SS)
+    kx, ky = KNOB
+    d.ellipse(((kx - 20) * SS, (ky - 20) * SS, (kx + 20) * SS, (ky + 20) * SS), fill=(22, 24, 28))
+    knob = vertical_gradient((34 * SS, 34 * SS), (190, 195, 202), (96, 102, 112))
+    img.paste(knob, ((kx - 17) * SS, (ky - 17) * SS), rounded_mask(knob.size, (0, 0, knob.size[0] - 1, knob.size[1] - 1), 17 * SS))
+    d.ellipse(((kx - 17) * SS, (ky - 17) * SS, (kx + 17) * SS, (ky + 17) * SS), outline=(226, 230, 236), width=SS)
+    px, py = SWITCH_POINT[selected]
+    d.line((kx * SS, ky * SS, px * SS, py * SS), fill=(255, 140, 40), width=3 * SS)
+    d.ellipse(((kx - 4) * SS, (ky - 4) * SS, (kx + 4) * SS, (ky + 4) * SS), fill=(60, 64, 70))
+    img = img.resize((96, 72), Image.LANCZOS)
+    d = ImageDraw.Draw(img)
+    for base, parts in SWITCH_LABELS.items():
+        on = base == selected
+        color = (255, 214, 90) if on else (150, 156, 166)
+        fnt = font(SANS_BOLD, 10 if on else 9)
+        for text, pos in parts:
+            if on:
+                text_center(d, (pos[0], pos[1] + 1), text, fnt, (90, 60, 10))
+            text_center(d, pos, text, fnt, color)
+    return img
+
+
+# --- LCD glyphs and indicators -------------------------------------------------------------
+
+# Segments a..g as polygons in a 21 × 48 cell.
+def segments():
+    t = 4  # thickness
+    l, r = 4, 17
+    top, mid, bot = 4, 24, 44
+    def hbar(y):
+        return [(l + 2, y), (r - 2, y), (r, y + t / 2), (r - 2, y + t), (l + 2, y + t), (l, y + t / 2)]
+    def vbar(x, y0, y1):
+        return [(x + t / 2, y0), (x + t, y0 + 2), (x + t, y1 - 2), (x + t / 2, y1), (x, y1 - 2), (x, y0 + 2)]
+    return {
+        "a": hbar(top - t / 2 + 1),
+        "g": hbar(mid - t / 2),
+        "d": hbar(bot - t / 2 - 1),
+        "f": vbar(l - t / 2, top + 1, mid - 1),
+        "b": vbar(r - t / 2, top + 1, mid - 1),
+        "e": vbar(l - t / 2, mid + 1, bot - 1),
+        "c": vbar(r - t / 2, mid + 1, bot - 1),
+    }
+
+
+GLYPH_SEGMENTS = {
+    "D0": "abcdef", "D1": "bc", "D2": "abged", "D3": "abgcd", "D4": "fgbc", "D5": "afgcd",
+    "D6": "afgedc", "D7": "abc", "D8": "abcdefg", "D9": "abcdfg", "DA": "abcefg", "DB": "cdefg",
+    "DC": "adef", "DD": "bcdeg", "DE": "adefg", "DFF": "aefg", "DF": "g",
+}
+
+
+def draw_glyph(name):
+    big = (21 * SS, 48 * SS)
+    img = Image.new("RGB", big, LCD_BG)
+    d = ImageDraw.Draw(img)
+    segs = segments()
+    lit = GLYPH_SEGMENTS.get(name, "")
+    # A slight forward slant, as on real seven-segment displays.
+    def slant(poly):
+        return [((x + (48 - y) * 0.06) * SS, y * SS) for x, y in poly]
+    if name in GLYPH_SEGMENTS:
+        for s, poly in segs.items():
+            d.polygon(slant(poly), fill=LCD_INK if s in lit else LCD_GHOST)
+    elif name == "DP":
+        d.ellipse((2 * SS, 40 * SS, 7 * SS, 45 * SS), fill=LCD_INK)
+    elif name == "DQW":
+        d.ellipse((8 * SS, 2 * SS, 13 * SS, 7 * SS), fill=LCD_INK)
+        d.polygon([(11 * SS, 6 * SS), (13 * SS, 5 * SS), (10 * SS, 12 * SS), (8.5 * SS, 11.5 * SS)], fill=LCD_INK)
+    return img.resize((21, 48), Image.LANCZOS)
+
+
+def lcd_picture(size, draw_fn):
+    big = (size[0] * SS, size[1] * SS)
+    img = Image.new("RGB", big, LCD_BG)
+    draw_fn(ImageDraw.Draw(img), SS)
+    return img.resize(size, Image.LANCZOS)
+
+
+def caption(text):
+    def fn(d, s):
+        text_center(d, (10 * s, 5.5 * s), text, font(SANS_BOLD, 8 * s), LCD_INK)
+    return fn
+
+
+def speaker(d, s):
+    d.polygon([(3 * s, 4 * s), (6 * s, 4 * s), (10 * s, 1 * s), (10 * s, 10 * s), (6 * s, 7 * s), (3 * s, 7 * s)], fill=LCD_INK)
+    for r in (3, 5):
+        d.arc(((11 - r) * s, (5.5 - r) * s, (11 + r) * s, (5.5 + r) * s), -50, 50, fill=LCD_INK, width=s)
+
+
+def hand(d, s):
+    # A pointing hand: the palm, a finger to the right, a cuff.
+    d.rectangle((2 * s, 3 * s, 5 * s, 10 * s), fill=LCD_INK)
+    d.rounded_rectangle((5 * s, 4 * s, 12 * s, 10 * s), radius=2 * s, fill=LCD_INK)
+    d.rounded_rectangle((11 * s, 4 * s, 18 * s, 6.4 * s), radius=1.2 * s, fill=LCD_INK)
+    d.line((7 * s, 7 * s, 12 * s, 7 * s), fill=LCD_BG, width=max(1, s // 2))
+
+
+def op_sign(kind):
+    def fn(d, s):
+        c = 4.5 * s
+        if kind in "+-":
+            d.rectangle((1 * s, 3.8 * s, 8 * s, 5.2 * s), fill=LCD_INK)
+        if kind == "+":
+            d.rectangle((3.8 * s, 1 * s, 5.2 * s, 8 * s), fill=LCD_INK)
+        if kind == "x":
+            d.line((1.5 * s, 1.5 * s, 7.5 * s, 7.5 * s), fill=LCD_INK, width=int(1.4 * s))
+            d.line((7.5 * s, 1.5 * s, 1.5 * s, 7.5 * s), fill=LCD_INK, width=int(1.4 * s))
+        if kind == "/":
+            d.rectangle((1 * s, 3.9 * s, 8 * s, 5.1 * s), fill=LCD_INK)
+            d.ellipse((c - 1 * s, 0.8 * s, c + 1 * s, 2.8 * s), fill=LCD_INK)
+            d.ellipse((c - 1 * s, 6.2 * s, c + 1 * s, 8.2 * s), fill=LCD_INK)
+    return fn
+
+
+# --- small pictures ------------------------------------------------------------------------
+
+def tray_button(pressed):
+    big = (31 * SS, 19 * SS)
+    img = vertical_gradient(big, (176, 181, 189), (150, 156, 165))
+    d = ImageDraw.Draw(img)
+    top, bottom = ((70, 76, 86), (96, 102, 112)) if pressed else ((128, 136, 148), (64, 70, 80))
+    cap = vertical_gradient((29 * SS, 17 * SS), top, bottom)
+    img.paste(cap, (SS, SS), rounded_mask(cap.size, (0, 0, cap.size[0] - 1, cap.size[1] - 1), 8 * SS))
+    d.rounded_rectangle((SS, SS, 30 * SS - 1, 18 * SS - 1), radius=8 * SS, outline=(40, 44, 50), width=SS)
+    off = SS if pressed else 0
+    d.polygon([(10 * SS + off, 7 * SS + off), (21 * SS + off, 7 * SS + off), (15.5 * SS + off, 12.5 * SS + off)], fill=(240, 242, 246))
+    return img.resize((31, 19), Image.LANCZOS)
+
+
+def icon(size):
+    s = size / 32
+    big = (size * SS, size * SS)
+    img = Image.new("RGBA", big, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    k = s * SS
+    d.rounded_rectangle((3 * k, 1 * k, 29 * k, 31 * k), radius=4 * k, fill=(44, 49, 56, 255), outline=(120, 128, 140, 255), width=max(1, int(0.8 * k)))
+    d.rectangle((6 * k, 4 * k, 26 * k, 11 * k), fill=LCD_BG + (255,))
+    text_center(d, (18.5 * k, 7.7 * k), "8.8", font(SANS_BOLD, int(6.2 * k)), LCD_INK + (255,))
+    for row in range(3):
+        for col in range(4):
+            x0, y0 = 6 * k + col * 5.2 * k, 14 * k + row * 5.4 * k
+            color = (226, 124, 38) if (col == 3 and row == 2) else (92, 104, 122) if col == 3 else (222, 221, 214)
+            d.rounded_rectangle((x0, y0, x0 + 4.2 * k, y0 + 4.2 * k), radius=k, fill=color + (255,))
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def menu_picture(kind):
+    big = (16 * SS, 16 * SS)
+    img = Image.new("RGBA", big, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if kind in ("checked", "unchecked"):
+        d.rounded_rectangle((2 * SS, 2 * SS, 14 * SS, 14 * SS), radius=2 * SS, fill=(255, 255, 255, 255), outline=(80, 88, 100, 255), width=SS)
+    if kind in ("checked", "check"):
+        d.line([(4 * SS, 8.5 * SS), (7 * SS, 11.5 * SS), (12.5 * SS, 4.5 * SS)], fill=(30, 130, 60, 255), width=int(2.2 * SS), joint="curve")
+    return img.resize((16, 16), Image.LANCZOS)
+
+
+# --- file writers --------------------------------------------------------------------------
+
+def save_bmp_palette(img, path, bits):
+    """An uncompressed BMP with a palette of 2**bits colours, bottom-up rows."""
+    colors = 1 << bits
+    q = img.convert("RGB").quantize(colors=colors, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    palette = q.getpalette()[: 3 * colors]
+    palette += [0] * (3 * colors - len(palette))
+    w, h = q.size
+    row_bytes = ((w * bits + 31) // 32) * 4
+    pixels = q.load()
+    rows = []
+    for y in range(h - 1, -1, -1):
+        row = bytearray(row_bytes)
+        for x in range(w):
+            v = pixels[x, y]
+            if bits == 8:
+                row[x] = v
+            else:
+                shift = 4 if x % 2 == 0 else 0
+                row[x // 2] |= v << shift
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    pal = b"".join(struct.pack("<BBBB", palette[3 * i + 2], palette[3 * i + 1], palette[3 * i], 0) for i in range(colors))
+    offset = 14 + 40 + len(pal)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, 0, len(data), 2835, 2835, colors, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pal + data)
+
+
+def save_jpeg(img, path):
+    img.convert("RGB").save(path, "JPEG", quality=92, progressive=False, optimize=False, subsampling=0)
+
+
+def ensure(path):
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+# --- main ----------------------------------------------------------------------------------
+
+def main():
+    keys = read_keys()
+    missing = set(LEGENDS) ^ (set(keys) - {"Image5"})
+    if missing:
+        raise SystemExit(f"key table and legends differ: {sorted(missing)}")
+
+    skin_dir = ensure(os.path.join(OUT, "skin"))
+    body = draw_body()
+    up = body.copy()
+    down = body.copy()
+    tray = tray_button(False)
+    up.paste(tray, (204, 18))
+    down.paste(tray, (204, 18))
+    for name, rect in keys.items():
+        if name == "Image5":
+            continue
+        draw_key(up, name, rect, pressed=False)
+        draw_key(down, name, rect, pressed=True)
+
+    switch_crop = body.crop((19, 135, 19 + 96, 135 + 72))
+    switches = {}
+    for base, res in (("Dec", "KDEN"), ("Hex", "KHEX"), ("Oct", "KOCX"), ("Bin", "KBIN")):
+        switches[base] = draw_switch(base, switch_crop)
+        save_jpeg(switches[base], os.path.join(skin_dir, f"{res}.jpg"))
+    up.paste(switches["Dec"], (19, 135))
+    down.paste(switches["Dec"], (19, 135))
+    save_jpeg(up, os.path.join(skin_dir, "MAIN_UP.jpg"))
+    save_jpeg(down.crop((0, 138, W, H - 0)).crop((0, 0, W, 301)), os.path.join(skin_dir, "MAIN_DOWN.jpg"))
+
+    # The outline mask: black inside the body, white outside, one bit a pixel.
+    mask = Image.new("1", (W, H), 1)
+    ImageDraw.Draw(mask).rounded_rectangle(BODY, radius=BODY_RADIUS, fill=0)
+    mask.save(os.path.join(skin_dir, "Image1.bmp"))
+
+    glyph_dir = ensure(os.path.join(OUT, "glyphs"))
+    glyphs = {}
+    for name in list(GLYPH_SEGMENTS) + ["DP", "DQW"]:
+        glyphs[name] = draw_glyph(name)
+        save_bmp_palette(glyphs[name], os.path.join(glyph_dir, f"{name}.bmp"), 4 if name == "DQW" else 8)
+
+    ind_dir = ensure(os.path.join(OUT, "indicators"))
+    indicators = {
+        "sound_on": lcd_picture((20, 11), speaker),
+        "mem_on": lcd_picture((20, 11), caption("M")),
+        "error_on": lcd_picture((20, 11), caption("E")),
+        "angle_jd": lcd_picture((20, 11), caption("DEG")),
+        "angle_hd": lcd_picture((20, 11), caption("RAD")),
+        "input_hand": lcd_picture((20, 11), hand),
+        "add_on": lcd_picture((9, 9), op_sign("+")),
+        "sub_on": lcd_picture((9, 9), op_sign("-")),
+        "sum_on": lcd_picture((9, 9), op_sign("x")),
+        "div_on": lcd_picture((9, 9), op_sign("/")),
+    }
+    for name, img in indicators.items():
+        save_bmp_palette(img, os.path.join(ind_dir, f"{name}.bmp"), 8)
+
+    icon_dir = ensure(os.path.join(OUT, "icons"))
+    tray_button(False).save(os.path.join(icon_dir, "Image7.png"))
+    tray_button(True).save(os.path.join(icon_dir, "Image8.png"))
+    icon(32).save(os.path.join(icon_dir, "tessaro-32.png"))
+    icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
+    for kind in ("checked", "unchecked", "check"):
+        menu_picture(kind).save(os.path.join(icon_dir, f"menu-{kind}.png"))
+
+    contact_sheet(up, down, switches, glyphs, indicators)
+
+
+def contact_sheet(up, down, switches, glyphs, indicators):
+    pressed = up.copy()
+    pressed.paste(down.crop((0, 138, W, H)), (0, 138))
+    sheet = Image.new("RGB", (W * 2 + 60, H + 250), (246, 246, 244))
+    d = ImageDraw.Draw(sheet)
+    label = font(SANS_BOLD, 13)
+    d.text((20, 8), "MAIN_UP", font=label, fill=(40, 40, 40))
+    d.text((W + 40, 8), "MAIN_DOWN (keys pressed)", font=label, fill=(40, 40, 40))
+    sheet.paste(up, (20, 28))
+    sheet.paste(pressed, (W + 40, 28))
+    y = H + 40
+    d.text((20, y), "Base switch", font=label, fill=(40, 40, 40))
+    for i, base in enumerate(("Hex", "Dec", "Oct", "Bin")):
+        sheet.paste(switches[base], (20 + i * 106, y + 20))
+    x = 20
+    y += 110
+    d.text((x, y), "LCD glyphs", font=label, fill=(40, 40, 40))
+    names = {str(i): f"D{i}" for i in range(10)}
+    names.update({"A": "DA", "B": "DB", "C": "DC", "D": "DD", "E": "DE", "F": "DFF", "-": "DF", ".": "DP", ",": "DQW"})
+    text = "0123456789ABCDEF-.,"
+    strip = Image.new("RGB", (len(text) * 25 + 8, 58), LCD_BG)
+    for i, ch in enumerate(text):
+        strip.paste(glyphs[names[ch]], (4 + i * 25, 5))
+    sheet.paste(strip, (x, y + 20))
+    x, y2 = 520, y
+    d.text((x, y2), "Indicators", font=label, fill=(40, 40, 40))
+    row = Image.new("RGB", (380, 58), LCD_BG)
+    px = 6
+    for name, img in indicators.items():
+        big = img.resize((img.size[0] * 2, img.size[1] * 2), Image.NEAREST)
+        row.paste(big, (px, 29 - big.size[1] // 2))
+        px += big.size[0] + 6
+    sheet.paste(row, (x, y2 + 20))
+    docs = ensure(os.path.join(ROOT, "docs"))
+    sheet.save(os.path.join(docs, "artwork.png"), optimize=True)
+
+
+if __name__ == "__main__":
+    main()
