@@ -24,13 +24,13 @@ Decimal toDecimal(long double x) {
     Decimal d;
     d.negative = std::signbit(x);
     if (x == 0) return d;
-    // 70 significant digits are far more than any rounding below looks at, so a dropped
+    // 40 significant digits are twice what any rounding below looks at, so a dropped
     // "5" is a true half only when the value really is one.
     char buf[128];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 69);
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 39);
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = s.find('e');
-    d.digits.reserve(70);
+    d.digits.reserve(40);
     for (size_t i = 0; i < e; ++i)
         if (s[i] != '.') d.digits.push_back(s[i]);
     int exp10 = 0;
