@@ -1,0 +1,125 @@
+#include "desktop/Controls.h"
+
+#include "desktop/MainWindow.h"
+#include "presentation/DisplayRefresh.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessaro {
+namespace {
+
+constexpr QRect kLcdRect{34, 43, 361, 59};
+const QColor kLcdBackground{198, 234, 244};
+
+// Indicator places in window pixels, in the order of MainWindow's indicator pictures.
+struct IndicatorPlace {
+    bool Indicators::*shown;
+    QPoint at;
+};
+constexpr IndicatorPlace kIndicatorPlaces[] = {
+    {&Indicators::sound_on, {38, 43}}, {&Indicators::mem_on, {68, 43}},   {&Indicators::error_on, {100, 43}},
+    {&Indicators::angle_jd, {209, 43}}, {&Indicators::angle_hd, {209, 43}}, {nullptr, {281, 43}},
+    {&Indicators::add_on, {346, 45}},  {&Indicators::sub_on, {358, 45}},  {&Indicators::sum_on, {370, 45}},
+    {&Indicators::div_on, {382, 45}},
+};
+
+} // namespace
+
+MouseButton toMouseButton(Qt::MouseButton b) {
+    if (b == Qt::LeftButton) return MouseButton::Left;
+    if (b == Qt::RightButton) return MouseButton::Right;
+    return MouseButton::Middle;
+}
+
+KeyWidget::KeyWidget(MainWindow* window, const KeyDef& key) : QWidget(window), m_window(window), m_id(key.id) {
+    setObjectName(key.name);
+    setGeometry(key.rect.x, key.rect.y, key.rect.w, key.rect.h);
+    const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
+    if (!hint.isEmpty()) setToolTip(hint);
+    setAccessibleName(hint.isEmpty() ? QString::fromUtf8(key.name) : hint.section('\n', 0, 0));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void KeyWidget::setFace(const QImage& face) {
+    m_face = face;
+    repaint();
+}
+
+void KeyWidget::paintEvent(QPaintEvent*) {
+    if (m_face.isNull()) return; // transparent until the first press: the skin shows through
+    QPainter p(this);
+    p.drawImage(0, 0, m_face);
+}
+
+void KeyWidget::mousePressEvent(QMouseEvent* e) {
+    m_window->pressKey(m_id, toMouseButton(e->button()), e->position().toPoint());
+}
+
+void KeyWidget::mouseReleaseEvent(QMouseEvent* e) { m_window->releaseKey(m_id, toMouseButton(e->button())); }
+
+LcdWidget::LcdWidget(MainWindow* window)
+    : QWidget(window), m_window(window), m_back(kLcdRect.size(), QImage::Format_RGB32) {
+    setObjectName("screen_font");
+    setGeometry(kLcdRect);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_back.fill(kLcdBackground);
+}
+
+void LcdWidget::redraw() {
+    const Screen& screen = m_window->calculator().screen();
+    m_back.fill(kLcdBackground);
+    QPainter p(&m_back);
+    const std::string& text = screen.lcd;
+    const int count = static_cast<int>(std::min(text.size(), kLcdCells));
+    for (int k = 0; k < count; ++k) {
+        const char c = text[static_cast<size_t>(count - 1 - k)];
+        const QImage& g = m_window->glyph(c);
+        if (!g.isNull()) p.drawImage(334 - 25 * k, 11, g);
+    }
+    for (size_t i = 0; i < std::size(kIndicatorPlaces); ++i) {
+        const auto& place = kIndicatorPlaces[i];
+        if (place.shown && !(screen.indicators.*place.shown)) continue;
+        p.drawImage(place.at - kLcdRect.topLeft(), m_window->indicatorPicture(static_cast<int>(i)));
+    }
+    p.end();
+    setToolTip(QString::fromStdString(screen.hint));
+    repaint();
+}
+
+void LcdWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, m_back);
+}
+
+void LcdWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) m_window->showPopupMenu(e->globalPosition().toPoint());
+    m_window->hideSettingsPanel();
+    if (e->button() == Qt::LeftButton) m_window->beginDrag(e->globalPosition().toPoint());
+}
+
+void LcdWidget::mouseMoveEvent(QMouseEvent* e) { m_window->dragTo(e->globalPosition().toPoint()); }
+
+void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->endDrag(); }
+
+SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {
+    const KeyDef& k = keyDef(KeyId::Image5);
+    setObjectName(k.name);
+    setGeometry(k.rect.x, k.rect.y, k.rect.w, k.rect.h);
+    setToolTip(QString::fromUtf8(k.hint));
+    setAccessibleName(QString::fromUtf8(k.hint));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SwitchWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, m_window->m_switch[static_cast<size_t>(m_window->calculator().screen().switchPicture)]);
+}
+
+void SwitchWidget::mousePressEvent(QMouseEvent* e) {
+    m_window->pressKey(KeyId::Image5, toMouseButton(e->button()), e->position().toPoint());
+}
+
+} // namespace tessaro

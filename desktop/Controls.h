@@ -1,0 +1,68 @@
+#pragma once
+// The picture controls of the main window: a key face, the LCD and the base switch.
+#include "engine/KeyTable.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace tessaro {
+
+class MainWindow;
+
+// One key of the key table over the skin: empty until its first press, then the face last copied.
+class KeyWidget : public QWidget {
+    Q_OBJECT
+public:
+    KeyWidget(MainWindow* window, const KeyDef& key);
+    KeyId id() const { return m_id; }
+    void setFace(const QImage& face);
+    const QImage& face() const { return m_face; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    MainWindow* m_window;
+    KeyId m_id;
+    QImage m_face;
+};
+
+// The LCD `screen_font`: glyphs right-aligned in 14 cells and the indicators above them, drawn
+// into a back buffer and shown in one step.
+class LcdWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit LcdWidget(MainWindow* window);
+    void redraw();
+    const QImage& picture() const { return m_back; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    MainWindow* m_window;
+    QImage m_back;
+};
+
+// The base switch `Image5`.
+class SwitchWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit SwitchWidget(MainWindow* window);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    MainWindow* m_window;
+};
+
+MouseButton toMouseButton(Qt::MouseButton b);
+
+} // namespace tessaro

@@ -1,0 +1,124 @@
+#pragma once
+// The calculator window `computer_qel`: the skin cut to its outline, one child control per key
+// of the key table, the LCD, the tape line and the base switch. Every press, from the mouse or
+// the keyboard, goes to the engine's one handler; the window then shows what the engine says.
+#include "desktop/QtScheduler.h"
+#include "desktop/SettingsFile.h"
+#include "desktop/Voice.h"
+#include "engine/Calculator.h"
+#include "presentation/DisplayRefresh.h"
+#include "tools/UnitTable.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+
+namespace tessaro {
+
+class KeyWidget;
+class LcdWidget;
+class SwitchWidget;
+class SettingsPanel;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Calculator& calculator() { return *m_calc; }
+    const Settings& settings() const { return m_settings; }
+    Voice& voice() { return m_voice; }
+    OutputForm outputForm() const { return m_form; }
+    QWidget* helpWindow() const;
+    QWidget* unitWindow() const;
+    QMenu* popupMenu() const { return m_menu; }
+    SettingsPanel* settingsPanel() const { return m_panel; }
+
+    // The one way every key is pressed and released.
+    void pressKey(KeyId id, MouseButton button, QPoint pos = {});
+    void releaseKey(KeyId id, MouseButton button);
+
+    // Stores one setting at once; on failure warns in two steps until told to stop.
+    void saveSetting(const QString& key, const QString& value);
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    void showHelp();
+    void closeWithConfirmation();
+    void applyStayOnTop(bool on);
+    void showPopupMenu(QPoint globalPos);
+    void hideSettingsPanel();
+
+    // Drawn from the engine's screen after every change.
+    void syncScreen();
+
+    const QImage& releasedSkin() const { return m_up; }
+    const QImage& glyph(char c) const;
+    const QImage& indicatorPicture(int index) const { return m_indicators[static_cast<size_t>(index)]; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+public:
+    // Window dragging by the body or the LCD.
+    void beginDrag(QPoint globalPos);
+    void dragTo(QPoint globalPos);
+    void endDrag() { m_dragging = false; }
+
+private:
+    void loadPictures();
+    void buildKeys();
+    void buildMenu();
+    void applyShape();
+    void handleKey(QKeyEvent* event, bool down);
+    void setOutputForm(OutputForm form);
+    void setAutoOutput(bool on);
+
+    Settings m_settings;
+    OutputForm m_form = OutputForm::N8;
+    SettingsFile m_file;
+    bool m_warnOnSaveFailure = true;
+    QtScheduler m_scheduler;
+    Voice m_voice;
+    EnginePorts m_enginePorts;
+    DisplayPorts m_displayPorts;
+    UnitTable m_units;
+    std::unique_ptr<Calculator> m_calc;
+    std::unique_ptr<DisplayRefresh> m_display;
+
+    QImage m_up, m_down, m_mask;
+    std::array<QImage, 4> m_switch; // Dec, Hex, Oct, Bin
+    std::array<QImage, 10> m_indicators;
+    QHash<char, QImage> m_glyphs;
+
+    std::vector<KeyWidget*> m_keys;
+    LcdWidget* m_lcd = nullptr;
+    QLineEdit* m_tape = nullptr;
+    SwitchWidget* m_switchWidget = nullptr;
+    QMenu* m_menu = nullptr;
+    QHash<QString, QAction*> m_actions;
+    SettingsPanel* m_panel = nullptr;
+    std::unique_ptr<QWidget> m_help;
+    std::unique_ptr<QWidget> m_unitWindow;
+
+    bool m_keyPreview = false;
+    bool m_firstShow = true;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+
+    friend class SwitchWidget;
+};
+
+} // namespace tessaro

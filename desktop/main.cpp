@@ -1,0 +1,14 @@
+// Tessaro: the calculator window.
+#include "desktop/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tessaro");
+    QApplication::setApplicationDisplayName("Tessaro");
+    QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
+    tessaro::MainWindow window;
+    window.show();
+    return QApplication::exec();
+}
