@@ -1,0 +1,272 @@
+// The real window, driven offscreen by object name with the mouse and the keyboard.
+#include "desktop/Controls.h"
+#include "desktop/MainWindow.h"
+#include "desktop/SettingsPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tessaro;
+
+// Answers every message box that opens, with the button given, and remembers its text.
+class DialogAnswerer : public QObject {
+public:
+    explicit DialogAnswerer(QMessageBox::StandardButton button) : m_answer(button) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start();
+    }
+    void answer() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            texts << box->windowTitle() + "|" + box->text();
+            QAbstractButton* b = box->button(m_answer);
+            if (!b) b = box->button(QMessageBox::Ok);
+            if (b) b->click();
+        }
+    }
+    QStringList texts;
+    QMessageBox::StandardButton m_answer;
+
+private:
+    QTimer m_timer;
+};
+
+class WindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<MainWindow> m_window;
+
+    QString settingsText() const {
+        QFile f(m_config->path() + "/Tessaro/Lumeric.ini");
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+    QWidget* key(const char* name) const { return m_window->findChild<QWidget*>(name); }
+    void click(const char* name, Qt::MouseButton b = Qt::LeftButton) {
+        QWidget* w = key(name);
+        QVERIFY2(w, name);
+        QTest::mouseClick(w, b, {}, QPoint(5, 5));
+    }
+    std::string lcd() const { return m_window->calculator().screen().lcd; }
+    void start(const QString& settings = {}) {
+        m_config = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
+        if (!settings.isEmpty()) {
+            QDir().mkpath(m_config->path() + "/Tessaro");
+            QFile f(m_config->path() + "/Tessaro/Lumeric.ini");
+            f.open(QIODevice::WriteOnly);
+            f.write(settings.toUtf8());
+        }
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+private slots:
+    void cleanup() { m_window.reset(); }
+
+    void startsWithZeroAndTheWelcomeLine() {
+        start();
+        QCOMPARE(lcd(), std::string("0."));
+        auto* tape = m_window->findChild<QLineEdit*>("show_gs");
+        QVERIFY(tape);
+        QCOMPARE(tape->text(), QString::fromUtf8("欢迎使用Tessaro V2.15版"));
+        QVERIFY(QFile::exists(m_config->path() + "/Tessaro/Ramblet.ini"));
+        // A first start stores automatic output as off.
+        QVERIFY(settingsText().contains("Device_AutoCopyTo=0"));
+        QVERIFY(!m_window->mask().isEmpty());
+        QVERIFY(!m_window->mask().contains(QPoint(0, 0)));
+        QVERIFY(m_window->mask().contains(QPoint(200, 300)));
+    }
+
+    void everyKeyIsAControlOnItsRectangle() {
+        start();
+        for (size_t i = 0; i < keyCount(); ++i) {
+            const KeyDef& k = keyDef(static_cast<KeyId>(i));
+            QWidget* w = key(k.name);
+            QVERIFY2(w, k.name);
+            QCOMPARE(w->geometry(), QRect(k.rect.x, k.rect.y, k.rect.w, k.rect.h));
+            QVERIFY(!w->accessibleName().isEmpty());
+        }
+        QCOMPARE(key("kycf")->toolTip(), QString::fromUtf8("n次方(右键为n次方根)"));
+    }
+
+    void mouseComputesAndTheLcdShowsTheGlyphs() {
+        start();
+        for (const char* k : {"k1", "k2", "kadd", "k3", "kdy"}) click(k);
+        QCOMPARE(lcd(), std::string("15"));
+        auto* screen = m_window->findChild<LcdWidget*>("screen_font");
+        QVERIFY(screen);
+        // The rightmost cell holds the glyph of 5, the one before it that of 1, then blank.
+        QCOMPARE(screen->picture().copy(334, 11, 21, 48), m_window->glyph('5'));
+        QCOMPARE(screen->picture().copy(309, 11, 21, 48), m_window->glyph('1'));
+        const QImage blank = screen->picture().copy(284, 11, 21, 48);
+        QCOMPARE(blank.pixel(10, 24), qRgb(198, 234, 244));
+        QCOMPARE(screen->toolTip(), QString("15"));
+    }
+
+    void keysShowTheirPressedAndReleasedFaces() {
+        start();
+        auto* k7 = m_window->findChild<KeyWidget*>("k7");
+        QVERIFY(k7->face().isNull());
+        // The right button on a digit key shows no pressed face.
+        QTest::mousePress(k7, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(k7->face().isNull());
+        QTest::mouseRelease(k7, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mousePress(k7, Qt::LeftButton, {}, QPoint(5, 5));
+        const QImage pressed = k7->face();
+        QTest::mouseRelease(k7, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(k7->face(), m_window->releasedSkin().copy(k7->geometry()));
+        QVERIFY(pressed != k7->face());
+        QCOMPARE(lcd(), std::string("7"));
+    }
+
+    void indicatorsAppearOnTheLcd() {
+        start();
+        click("k5");
+        click("kadd");
+        auto* screen = m_window->findChild<LcdWidget*>("screen_font");
+        const QImage addPicture = m_window->indicatorPicture(6);
+        QCOMPARE(screen->picture().copy(346 - 34, 45 - 43, 9, 9), addPicture);
+        click("k3");
+        QVERIFY(screen->picture().copy(346 - 34, 45 - 43, 9, 9) != addPicture);
+    }
+
+    void keyboardReachesTheSameKeys() {
+        start();
+        QTest::keyClick(m_window.get(), Qt::Key_7);
+        QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Asterisk); // Shift+8 is the digit 8
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(lcd(), std::string("15"));
+        // The main keyboard's slash does nothing; the keypad's divides.
+        QTest::keyClick(m_window.get(), Qt::Key_Slash);
+        QCOMPARE(m_window->calculator().state().pendingOp, 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Slash, Qt::KeypadModifier);
+        QCOMPARE(m_window->calculator().state().pendingOp, 4);
+        // Ctrl alone works the memory keys, with a face for 100 ms.
+        QTest::keyClick(m_window.get(), Qt::Key_3);
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(static_cast<double>(m_window->calculator().state().memoryValue), 3.0);
+        auto* ms = m_window->findChild<KeyWidget*>("ms");
+        QVERIFY(!ms->face().isNull());
+        QTRY_COMPARE(ms->face(), m_window->releasedSkin().copy(ms->geometry()));
+        // Ctrl+Shift with + is the add key, not memory add.
+        QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_window->calculator().state().pendingOp, 1);
+        // Letters are hexadecimal digits only in hexadecimal.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(m_window.get(), Qt::Key_A);
+        QCOMPARE(lcd(), std::string("0."));
+        QTest::keyClick(m_window.get(), Qt::Key_PageDown);
+        QTest::keyClick(m_window.get(), Qt::Key_9);
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QCOMPARE(lcd(), std::string("0"));
+    }
+
+    void voiceKeyStoresItsSetting() {
+        start();
+        QVERIFY(m_window->calculator().state().voiceOn);
+        click("voice");
+        QVERIFY(!m_window->calculator().state().voiceOn);
+        QVERIFY(settingsText().contains("Device_sound=0"));
+        click("voice");
+        QVERIFY(settingsText().contains("Device_sound=1"));
+        QVERIFY(!settingsText().contains("Device_sound=0"));
+    }
+
+    void settingsAreLoaded() {
+        start("[Setup]\nDevice_sound=0\nDevice_angle=0\nDevice_1000=1\nDevice_point=abc\nDevice_capture=7\n");
+        QVERIFY(!m_window->calculator().state().voiceOn);
+        QVERIFY(!m_window->calculator().state().angleUnit);
+        for (const char* k : {"k1", "k2", "k3", "k4", "kp", "k6"}) click(k);
+        // Separators on, and a stored decimal-places text that is no number rounds to whole numbers.
+        QCOMPARE(lcd(), std::string("1,235"));
+        QCOMPARE(m_window->settings().Device_capture, std::string("1"));
+    }
+
+    void aFailedWriteWarnsInTwoSteps() {
+        // The settings file's place is taken by a folder, so no write can succeed.
+        auto config = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(config->path() + "/Tessaro/Lumeric.ini");
+        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+        DialogAnswerer no(QMessageBox::No);
+        m_config = std::move(config);
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QTRY_COMPARE(no.texts.size(), 2);
+        QVERIFY(no.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
+        QCOMPARE(no.texts[1], QString::fromUtf8("提示|是否继续提示该警告信息!"));
+        // Answered No: later failures stay quiet, and the change holds for this run.
+        click("voice");
+        QTest::qWait(100);
+        QCOMPARE(no.texts.size(), 2);
+        QVERIFY(!m_window->calculator().state().voiceOn);
+    }
+
+    void menuHoldsEveryItemInOrder() {
+        start();
+        QMenu* menu = m_window->popupMenu();
+        QStringList names;
+        for (QAction* a : menu->actions()) names << a->objectName();
+        QCOMPARE(names, QStringList({"N1", "N3", "N6", "N8", "N15", "N4", "N5", "N7", "N9", "N19", "N10", "N12",
+                                     "N16", "N25", "N11", "N2"}));
+        auto* n8 = menu->findChild<QAction*>("N8");
+        QVERIFY(n8->isChecked());
+        QVERIFY(!n8->isEnabled());
+        QVERIFY(!menu->findChild<QAction*>("N9")->isEnabled());
+        menu->findChild<QAction*>("N3")->trigger();
+        QVERIFY(settingsText().contains("Device_AutoCopyTo=1"));
+        QVERIFY(n8->isEnabled());
+        menu->findChild<QAction*>("N5")->trigger();
+        QCOMPARE(m_window->outputForm(), OutputForm::N5);
+        QVERIFY(!n8->isChecked());
+    }
+
+    void settingsPanelStoresEachChange() {
+        start();
+        m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
+        SettingsPanel* panel = m_window->settingsPanel();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->pos(), QPoint(46, 20));
+        auto* separators = panel->findChild<QCheckBox*>("CheckBox1");
+        QVERIFY(separators);
+        separators->click();
+        QVERIFY(settingsText().contains("Device_1000=1"));
+        for (const char* k : {"k1", "k2", "k3", "k4"}) click(k);
+        QCOMPARE(lcd(), std::string("1,234"));
+        panel->findChild<QPushButton*>("Button1")->click();
+        QVERIFY(!panel->isVisible());
+    }
+
+    void escapeAndF1() {
+        start("[Setup]\nDevice_ESC_zero=0\nDevice_ESC_exit=0\n");
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
+        QVERIFY(m_window->helpWindow()->isVisible());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowTest.moc"
