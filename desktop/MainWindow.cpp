@@ -122,13 +122,39 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_tape->setFocusPolicy(Qt::NoFocus);
     m_tape->setGeometry(33, 118, 363, 13);
     m_tape->setTextMargins(2, 0, 0, 0);
-    m_tape->setStyleSheet("QLineEdit { background: rgb(236,240,232); color: rgb(30,34,40); border: none;"
-                          " padding: 0px; font-size: 11px; }");
+    // A palette, not a style sheet: style sheets cost start-up time.
+    QPalette tapePalette = m_tape->palette();
+    tapePalette.setColor(QPalette::Base, QColor(236, 240, 232));
+    tapePalette.setColor(QPalette::Text, QColor(30, 34, 40));
+    m_tape->setPalette(tapePalette);
+    QFont tapeFont = m_tape->font();
+    tapeFont.setPixelSize(11);
+    m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
     buildMenu();
-    m_panel = new SettingsPanel(this, m_settings);
-    m_panel->hide();
+    auto* units = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    units->setObjectName("Form2");
+    units->setWindowTitle("Tessaro");
+    units->resize(400, 398);
+    m_unitWindow.reset(units);
 
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+// The settings panel and the help window are made the first time they are asked for: the
+// calculator shows sooner, and most runs never open them.
+SettingsPanel* MainWindow::settingsPanel() {
+    if (!m_panel) {
+        m_panel = new SettingsPanel(this, m_settings);
+        m_panel->hide();
+    }
+    return m_panel;
+}
+
+QWidget* MainWindow::helpWindow() {
+    if (m_help) return m_help.get();
     auto* help = new QWidget(nullptr, Qt::Window);
     help->setObjectName("Form1");
     help->setWindowTitle("Tessaro");
@@ -142,19 +168,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     for (const char* line : kManual) lines << tr8(line);
     memo->setPlainText(lines.join('\n'));
     m_help.reset(help);
-
-    auto* units = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    units->setObjectName("Form2");
-    units->setWindowTitle("Tessaro");
-    units->resize(400, 398);
-    m_unitWindow.reset(units);
-
-    qApp->installEventFilter(this);
+    return help;
 }
-
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
-
-QWidget* MainWindow::helpWindow() const { return m_help.get(); }
 QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
 
 void MainWindow::loadPictures() {
@@ -183,10 +198,14 @@ const QImage& MainWindow::glyph(char c) const {
 void MainWindow::applyShape() {
     const QImage mask = m_mask.convertToFormat(QImage::Format_RGB32);
     const auto rects = outlineRects(mask.width(), mask.height(), [&](int x, int y) {
-        return mask.pixel(x, y) == qRgb(255, 255, 255);
+        return (reinterpret_cast<const QRgb*>(mask.constScanLine(y))[x] & 0xffffff) == 0xffffff;
     });
+    // The rows come in order and never overlap, so they form the region in one go.
+    std::vector<QRect> bands;
+    bands.reserve(rects.size());
+    for (const auto& r : rects) bands.emplace_back(r.x, r.y, r.w, r.h);
     QRegion region;
-    for (const auto& r : rects) region += QRect(r.x, r.y, r.w, r.h);
+    region.setRects(bands.data(), static_cast<int>(bands.size()));
     setMask(region);
 }
 
@@ -221,9 +240,10 @@ void MainWindow::buildMenu() {
     connect(m_actions["N1"], &QAction::triggered, this, &MainWindow::showHelp);
     connect(m_actions["N2"], &QAction::triggered, this, &MainWindow::closeWithConfirmation);
     connect(m_actions["N12"], &QAction::triggered, this, [this] {
-        m_panel->move(46, 20);
-        m_panel->show();
-        m_panel->raise();
+        SettingsPanel* panel = settingsPanel();
+        panel->move(46, 20);
+        panel->show();
+        panel->raise();
     });
     QAction* n3 = m_actions["N3"];
     n3->setCheckable(true);
@@ -296,10 +316,11 @@ void MainWindow::saveSetting(const QString& key, const QString& value) {
 }
 
 void MainWindow::showHelp() {
-    m_help->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
+    QWidget* help = helpWindow();
+    help->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    help->show();
+    help->raise();
+    help->activateWindow();
 }
 
 void MainWindow::closeWithConfirmation() {
@@ -318,7 +339,9 @@ void MainWindow::applyStayOnTop(bool on) {
 
 void MainWindow::showPopupMenu(QPoint globalPos) { m_menu->popup(globalPos); }
 
-void MainWindow::hideSettingsPanel() { m_panel->hide(); }
+void MainWindow::hideSettingsPanel() {
+    if (m_panel) m_panel->hide();
+}
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -365,7 +388,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    m_help->hide();
+    if (m_help) m_help->hide();
     m_unitWindow->hide();
     QWidget::closeEvent(e);
     qApp->quit();

@@ -37,10 +37,10 @@ public:
     const Settings& settings() const { return m_settings; }
     Voice& voice() { return m_voice; }
     OutputForm outputForm() const { return m_form; }
-    QWidget* helpWindow() const;
+    QWidget* helpWindow();
     QWidget* unitWindow() const;
     QMenu* popupMenu() const { return m_menu; }
-    SettingsPanel* settingsPanel() const { return m_panel; }
+    SettingsPanel* settingsPanel();
 
     // The one way every key is pressed and released.
     void pressKey(KeyId id, MouseButton button, QPoint pos = {});

@@ -27,15 +27,20 @@ QByteArray wavPayload(const QByteArray& wav) {
 
 } // namespace
 
-Voice::Voice(QObject* parent) : QObject(parent) {
+Voice::Voice(QObject* parent) : QObject(parent) {}
+
+// The audio device is opened with the first clip, not at start-up.
+bool Voice::openSink() {
+    if (m_triedDevice) return m_sink != nullptr;
+    m_triedDevice = true;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    m_hasDevice = !device.isNull();
-    if (!m_hasDevice) return;
+    if (device.isNull()) return false;
     QAudioFormat format;
     format.setSampleRate(22050);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::UInt8);
     m_sink = std::make_unique<QAudioSink>(device, format);
+    return true;
 }
 
 Voice::~Voice() {
@@ -52,7 +57,7 @@ void Voice::splay(std::string_view keyName) {
     const char* clip = clipForKeyName(keyName);
     if (!clip) return;
     m_played << clip;
-    if (!m_sink) return;
+    if (!openSink()) return;
     const QByteArray data = pcm(clip);
     if (data.isEmpty()) return;
     m_sink->stop();

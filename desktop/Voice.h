@@ -23,11 +23,12 @@ public:
 
 private:
     QByteArray pcm(const char* clip);
+    bool openSink();
     std::unique_ptr<QAudioSink> m_sink;
     QBuffer m_buffer;
     QHash<QString, QByteArray> m_cache;
     QStringList m_played;
-    bool m_hasDevice = false;
+    bool m_triedDevice = false;
 };
 
 } // namespace tessaro

@@ -1,4 +1,5 @@
 // Tessaro: the calculator window.
+#include "desktop/FirstPaintReport.h"
 #include "desktop/MainWindow.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Tessaro");
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
     tessaro::MainWindow window;
+    tessaro::FirstPaintReport::attachIfAsked(&window);
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# What the offscreen platform cannot show, under a real X server with a window manager: the
+# window is cut to the calculator's outline (a click beside it reaches the window behind), it
+# stays on top of a window that is raised, and it shows the released skin.
+# Usage: xvfb_window_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+src=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number that no other server uses.
+display=60
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+# A plain window behind the calculator, covering the screen.
+xmessage -geometry 1000x740+0+0 -name behind "behind" >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME"
+"$build/bin/tessaro" >"$work/tessaro.log" 2>&1 &
+pids+=($!)
+calc=""
+for _ in $(seq 100); do
+  calc=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n 1) && [ -n "$calc" ] && break
+  sleep 0.1
+done
+[ -n "$calc" ] || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$calc")"
+wx=$X
+wy=$Y
+
+# The window manager puts the calculator into a frame window; the pointer finds the frame.
+frame=$(xwininfo -tree -id "$calc" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+frame=$((frame))
+under() { # "calc" when the calculator (or its frame) is under the pointer at x, y
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  local w
+  w=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  if [ "$w" = "$calc" ] || [ "$w" = "$frame" ]; then echo calc; else echo "other($w)"; fi
+}
+failures=0
+check() {
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
+}
+
+inside=$(under $((wx + 200)) $((wy + 300)))
+check "a point on the keypad belongs to the calculator" "$inside" calc
+beside=$(under $((wx + 480)) $((wy + 200)))
+check "a point beside the outline, inside the window's rectangle, is not the calculator's" \
+  "$([ "$beside" != calc ] && echo passes)" "passes"
+corner=$(under $((wx + 1)) $((wy + 1)))
+check "the rounded corner lets the pointer through" "$([ "$corner" != calc ] && echo passes)" "passes"
+
+# Raise the window behind: the calculator stays on top.
+behind=$(xdotool search --name '^behind$' | head -n 1)
+xdotool windowactivate --sync "$behind" 2>/dev/null || xdotool windowraise "$behind"
+sleep 0.5
+check "the calculator stays above a raised window" "$(under $((wx + 200)) $((wy + 300)))" calc
+state=$(xprop -id "$calc" _NET_WM_STATE)
+check "the window asks to stay above and off the taskbar" \
+  "$(echo "$state" | grep -q _NET_WM_STATE_ABOVE && echo "$state" | grep -q _NET_WM_STATE_SKIP_TASKBAR && echo yes)" "yes"
+
+# The keypad on screen is the released skin (the LCD and tape line show live text).
+xdotool mousemove 5 760
+sleep 0.3
+import -window root -crop "432x290+$wx+$((wy + 140))" "$work/shot.png"
+convert "$src/resources/skin/MAIN_UP.jpg" -crop 432x290+0+140 +repage "$work/skin.png"
+rmse() { # normalised RMSE of two pictures (compare exits 1 when they differ at all)
+  { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
+}
+rmse=$(rmse "$work/shot.png" "$work/skin.png")
+check "the keypad shows the released skin (RMSE $rmse)" "$(awk -v r="$rmse" 'BEGIN { print (r < 0.02) ? "close" : "far" }')" "close"
+
+# A click on a key reaches the engine: 7 × 6 = on the LCD.
+click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.15; }
+click 184 197; click 313 236; click 270 236; click 356 295
+sleep 1
+import -window root -crop "361x59+$((wx + 34))+$((wy + 43))" "$work/lcd.png"
+convert "$work/lcd.png" +repage "$work/lcd.png"
+for cell in "0 D2" "1 D4"; do
+  read -r k glyph <<<"$cell"
+  convert "$work/lcd.png" -crop "21x48+$((334 - 25 * k))+11" +repage "$work/cell$k.png"
+  convert "$src/resources/glyphs/$glyph.bmp" "$work/glyph$k.png"
+  r=$(rmse "$work/cell$k.png" "$work/glyph$k.png")
+  check "7 x 6 = shows glyph $glyph in cell $k (RMSE $r)" "$(awk -v r="$r" 'BEGIN { print (r < 0.02) ? "same" : "differs" }')" "same"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all window checks passed"
