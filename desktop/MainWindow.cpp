@@ -83,6 +83,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_enginePorts.face = [this](KeyId id, Face face) {
         const KeyRect r = keyDef(id).rect;
         const QRect rect(r.x, r.y, r.w, r.h);
+        // The pressed picture is decoded with the first press, not at start-up.
+        if (face == Face::Pressed && m_down.isNull()) m_down = resourceJpeg("main_down");
         m_keys[static_cast<size_t>(id)]->setFace(face == Face::Pressed ? m_down.copy(rect.translated(0, -kPressedTop))
                                                                       : m_up.copy(rect));
     };
@@ -174,7 +176,6 @@ QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
 
 void MainWindow::loadPictures() {
     m_up = resourceJpeg("main_up");
-    m_down = resourceJpeg("main_down");
     m_mask = resourceImage("image1");
     const char* const switches[] = {"kden", "khex", "kocx", "kbin"};
     for (size_t i = 0; i < m_switch.size(); ++i) m_switch[i] = resourceJpeg(switches[i]);

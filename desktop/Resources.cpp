@@ -1,5 +1,6 @@
 #include "desktop/Resources.h"
 
+#include "presentation/BmpImage.h"
 #include "presentation/JpegImage.h"
 
 #include <QDirIterator>
@@ -34,20 +35,34 @@ QByteArray resourceData(const QString& name) {
     return f.readAll();
 }
 
+namespace {
+
+QImage toQImage(const RgbImage& img) {
+    QImage out(img.width, img.height, QImage::Format_RGB32);
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width), img.width,
+                    reinterpret_cast<uint32_t*>(out.scanLine(y)));
+    return out;
+}
+
+} // namespace
+
 QImage resourceImage(const QString& name) {
     const QString path = index().value(name.toLower());
-    return path.isEmpty() ? QImage() : QImage(path);
+    if (path.isEmpty()) return {};
+    // Bitmaps are decoded here: Qt's image reader would first look through all its plugins.
+    if (path.endsWith(".bmp", Qt::CaseInsensitive)) {
+        const QByteArray data = resourceData(name);
+        auto img = decodeBmp(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+        return img ? toQImage(*img) : QImage();
+    }
+    return QImage(path);
 }
 
 QImage resourceJpeg(const QString& name) {
     const QByteArray data = resourceData(name);
     auto img = decodeJpeg(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    if (!img) return {};
-    QImage out(img->width, img->height, QImage::Format_RGB32);
-    for (int y = 0; y < img->height; ++y)
-        std::copy_n(img->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img->width),
-                    img->width, reinterpret_cast<uint32_t*>(out.scanLine(y)));
-    return out;
+    return img ? toQImage(*img) : QImage();
 }
 
 } // namespace tessaro

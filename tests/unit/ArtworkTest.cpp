@@ -1,5 +1,6 @@
 // The committed pictures and clips hold to what the window expects of them.
 #include "engine/KeyTable.h"
+#include "presentation/BmpImage.h"
 #include "presentation/JpegImage.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,27 @@ TEST(Artwork, VoiceClipsArePcmMonoEightBitAndNotSilent) {
         }
         EXPECT_GT(std::sqrt(energy / static_cast<double>(std::max<size_t>(dataSize, 1))), 4.0) << clip << " is silent";
     }
+}
+
+TEST(Bmp, DecodesThePalettedBitmapsOfTheLcdAndTheMask) {
+    for (const char* g : {"glyphs/D8.bmp", "glyphs/DQW.bmp", "indicators/add_on.bmp", "skin/Image1.bmp"}) {
+        const std::string d = readFile(g);
+        Bmp header = readBmp(g);
+        auto img = decodeBmp(d);
+        ASSERT_TRUE(img) << g;
+        EXPECT_EQ(img->width, header.width) << g;
+        EXPECT_EQ(img->height, header.height) << g;
+    }
+    // The LCD background surrounds a glyph; the mask is white outside the body, black inside.
+    auto d8 = decodeBmp(readFile("glyphs/D8.bmp"));
+    EXPECT_EQ(d8->at(0, 0) & 0xffffffu, 0xc6eaf4u);
+    auto mask = decodeBmp(readFile("skin/Image1.bmp"));
+    Bmp maskHeader = readBmp("skin/Image1.bmp");
+    for (auto [x, y] : {std::pair{0, 0}, {200, 300}, {431, 438}, {5, 5}, {20, 200}})
+        EXPECT_EQ((mask->at(x, y) & 0xffffffu) == 0, maskHeader.black(x, y)) << x << "," << y;
+    const std::string glyph = readFile("glyphs/D0.bmp");
+    EXPECT_FALSE(decodeBmp(glyph.substr(0, glyph.size() - 10)));
+    EXPECT_FALSE(decodeBmp("BM"));
 }
 
 TEST(Jpeg, RefusesDamagedData) {
