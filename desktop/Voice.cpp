@@ -3,10 +3,8 @@
 #include "desktop/Resources.h"
 #include "presentation/VoiceClips.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QLibrary>
 
 namespace tessaro {
 namespace {
@@ -27,24 +25,17 @@ QByteArray wavPayload(const QByteArray& wav) {
 
 } // namespace
 
-Voice::Voice(QObject* parent) : QObject(parent) {}
+Voice::Voice() = default;
+Voice::~Voice() = default;
 
-// The audio device is opened with the first clip, not at start-up.
-bool Voice::openSink() {
-    if (m_triedDevice) return m_sink != nullptr;
-    m_triedDevice = true;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return false;
-    QAudioFormat format;
-    format.setSampleRate(22050);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::UInt8);
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    return true;
-}
-
-Voice::~Voice() {
-    if (m_sink) m_sink->stop();
+// The audio module sits beside the program and is loaded with the first clip.
+AudioOutput* Voice::output() {
+    if (m_triedOutput) return m_output.get();
+    m_triedOutput = true;
+    QLibrary module(QCoreApplication::applicationDirPath() + "/tessaro_audio");
+    auto create = reinterpret_cast<CreateAudioOutput>(module.resolve(kCreateAudioOutput));
+    if (create) m_output.reset(create());
+    return m_output.get();
 }
 
 QByteArray Voice::pcm(const char* clip) {
@@ -57,14 +48,9 @@ void Voice::splay(std::string_view keyName) {
     const char* clip = clipForKeyName(keyName);
     if (!clip) return;
     m_played << clip;
-    if (!openSink()) return;
+    AudioOutput* out = output();
     const QByteArray data = pcm(clip);
-    if (data.isEmpty()) return;
-    m_sink->stop();
-    m_buffer.close();
-    m_buffer.setData(data);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink->start(&m_buffer);
+    if (out && !data.isEmpty()) out->play(data);
 }
 
 } // namespace tessaro

@@ -1,34 +1,32 @@
 #pragma once
 // `splay`: plays a voice clip from the program's resources, asynchronously; a new clip cuts
-// the one still sounding. Without an audio device the voice is silent.
-#include <QBuffer>
+// the one still sounding. Without an audio device, or without the audio module, it is silent.
+#include "desktop/AudioOutput.h"
+
 #include <QByteArray>
 #include <QHash>
-#include <QObject>
+#include <QStringList>
 #include <memory>
 #include <string_view>
 
-class QAudioSink;
-
 namespace tessaro {
 
-class Voice : public QObject {
-    Q_OBJECT
+class Voice {
 public:
-    explicit Voice(QObject* parent = nullptr);
-    ~Voice() override;
+    Voice();
+    ~Voice();
     void splay(std::string_view keyName);
-    // The clips played so far, by resource name (for tests and the headless run).
+    // The clips asked for so far, by resource name.
     const QStringList& played() const { return m_played; }
 
 private:
     QByteArray pcm(const char* clip);
-    bool openSink();
-    std::unique_ptr<QAudioSink> m_sink;
-    QBuffer m_buffer;
+    AudioOutput* output();
+
+    std::unique_ptr<AudioOutput> m_output;
+    bool m_triedOutput = false;
     QHash<QString, QByteArray> m_cache;
     QStringList m_played;
-    bool m_triedDevice = false;
 };
 
 } // namespace tessaro

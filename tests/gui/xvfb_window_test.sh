@@ -30,6 +30,18 @@ xmessage -geometry 1000x740+0+0 -name behind "behind" >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 
+# A sound server of our own with a null sink: what the calculator says is recorded from its monitor.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=tessaro_null" \
+  --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+parec -d tessaro_null.monitor --format=u8 --rate=22050 --channels=1 --raw >"$work/voice.raw" 2>/dev/null &
+recorder=$!
+pids+=($recorder)
+
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME"
 "$build/bin/tessaro" >"$work/tessaro.log" 2>&1 &
@@ -101,6 +113,13 @@ for cell in "0 D2" "1 D4"; do
   r=$(rmse "$work/cell$k.png" "$work/glyph$k.png")
   check "7 x 6 = shows glyph $glyph in cell $k (RMSE $r)" "$(awk -v r="$r" 'BEGIN { print (r < 0.02) ? "same" : "differs" }')" "same"
 done
+
+# The keys and the result were spoken: the null sink's monitor heard more than silence.
+sleep 3
+kill "$recorder" 2>/dev/null || true
+sleep 0.2
+heard=$(od -An -v -tu1 "$work/voice.raw" | tr -s ' ' '\n' | awk '$1 != "" && ($1 > 132 || $1 < 124) { n++ } END { print n + 0 }')
+check "the voice is heard ($heard loud samples)" "$([ "$heard" -gt 500 ] && echo yes)" "yes"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
