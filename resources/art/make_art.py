@@ -107,29 +107,6 @@ def rounded_mask(size, box, radius):
     return m
 
 
-def noise(size, amount, seed):
-    # A fixed speckle for the moulded plastic: the same on every run.
-    w, h = size
-    img = Image.new("L", (w, h))
-    state = seed
-    data = bytearray(w * h)
-    for i in range(w * h):
-        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-        data[i] = 128 + ((state >> 16) % (2 * amount + 1)) - amount
-    img.frombytes(bytes(data))
-    return img.filter(ImageFilter.GaussianBlur(0.6))
-
-
-def apply_noise(img, amount, seed):
-    n = noise(img.size, amount, seed)
-    r, g, b = img.split()
-    off = n.point(lambda v: v - 128 + 128)
-    r = ImageChops.add(ImageChops.subtract(r, Image.new("L", img.size, 128)), off)
-    g = ImageChops.add(ImageChops.subtract(g, Image.new("L", img.size, 128)), off)
-    b = ImageChops.add(ImageChops.subtract(b, Image.new("L", img.size, 128)), off)
-    return Image.merge("RGB", (r, g, b))
-
-
 def text_center(draw, center, text, fnt, fill):
     x0, y0, x1, y1 = draw.textbbox((0, 0), text, font=fnt)
     draw.text((center[0] - (x0 + x1) / 2, center[1] - (y0 + y1) / 2), text, font=fnt, fill=fill)
@@ -237,10 +214,7 @@ def draw_key(canvas, name, rect, pressed):
             size = 13 if w < 40 else 15
         else:
             size = 20 if h >= 35 else 17
-        ink_color = (255, 255, 255) if pressed and style in ("digit", "hex") else ink
-        if pressed and style in ("digit", "hex"):
-            ink_color = mix(ink, (0, 0, 0), 0.0)
-        text_center(d, (cx, y + inset + shift + ch / 2), legend, legend_font(legend, size), ink_color)
+        text_center(d, (cx, y + inset + shift + ch / 2), legend, legend_font(legend, size), ink)
 
 
 # --- base switch ---------------------------------------------------------------------------
