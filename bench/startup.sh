@@ -6,23 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-15}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-display=70
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" TESSARO_REPORT_FIRST_PAINT=1
+XVFB_FIRST_DISPLAY=70
+source scripts/xvfb-session.sh
+export XDG_CONFIG_HOME="$work/config" TESSARO_REPORT_FIRST_PAINT=1
 mkdir -p "$XDG_CONFIG_HOME"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
 
 measure() { # name, command...: prints "name median_ms median_peak_kb"
   local name=$1

@@ -1,29 +1,12 @@
 #!/usr/bin/env bash
 # What the offscreen platform cannot show, under a real X server with a window manager: the
 # window is cut to the calculator's outline (a click beside it reaches the window behind), it
-# stays on top of a window that is raised, and it shows the released skin.
+# stays on top of a window that is raised, it shows the released skin, and it speaks.
 # Usage: xvfb_window_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 src=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number that no other server uses.
-display=60
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+source "$src/scripts/xvfb-session.sh"
 
 # A plain window behind the calculator, covering the screen.
 xmessage -geometry 1000x740+0+0 -name behind "behind" >/dev/null 2>&1 &
