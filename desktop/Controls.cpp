@@ -115,7 +115,7 @@ SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(windo
 
 void SwitchWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, m_window->m_switch[static_cast<size_t>(m_window->calculator().screen().switchPicture)]);
+    p.drawImage(0, 0, m_window->switchPicture(m_window->calculator().screen().switchPicture));
 }
 
 void SwitchWidget::mousePressEvent(QMouseEvent* e) {

@@ -6,6 +6,7 @@
 #include "desktop/SettingsPanel.h"
 #include "engine/Wording.h"
 #include "platform/X11WindowState.h"
+#include "presentation/BmpImage.h"
 #include "presentation/Outline.h"
 
 #include <QAction>
@@ -15,7 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -85,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
         const QRect rect(r.x, r.y, r.w, r.h);
         // The pressed picture is decoded with the first press, not at start-up.
         if (face == Face::Pressed && m_down.isNull()) m_down = resourceJpeg("main_down");
+        buildKeys();
         m_keys[static_cast<size_t>(id)]->setFace(face == Face::Pressed ? m_down.copy(rect.translated(0, -kPressedTop))
                                                                       : m_up.copy(rect));
     };
@@ -114,26 +116,24 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
 
     loadPictures();
     applyShape();
-    buildKeys();
 
     m_lcd = new LcdWidget(this);
-    m_tape = new QLineEdit(this);
+    // The tape line only shows text: a label, so no input method is loaded for it.
+    m_tape = new QLabel(this);
     m_tape->setObjectName("show_gs");
-    m_tape->setReadOnly(true);
-    m_tape->setFrame(false);
-    m_tape->setFocusPolicy(Qt::NoFocus);
     m_tape->setGeometry(33, 118, 363, 13);
-    m_tape->setTextMargins(2, 0, 0, 0);
+    m_tape->setContentsMargins(2, 0, 0, 0);
+    m_tape->setTextFormat(Qt::PlainText);
+    m_tape->setAutoFillBackground(true);
     // A palette, not a style sheet: style sheets cost start-up time.
     QPalette tapePalette = m_tape->palette();
-    tapePalette.setColor(QPalette::Base, QColor(236, 240, 232));
-    tapePalette.setColor(QPalette::Text, QColor(30, 34, 40));
+    tapePalette.setColor(QPalette::Window, QColor(236, 240, 232));
+    tapePalette.setColor(QPalette::WindowText, QColor(30, 34, 40));
     m_tape->setPalette(tapePalette);
     QFont tapeFont = m_tape->font();
     tapeFont.setPixelSize(11);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
-    buildMenu();
     auto* units = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
     units->setObjectName("Form2");
     units->setWindowTitle("Tessaro");
@@ -176,9 +176,6 @@ QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
 
 void MainWindow::loadPictures() {
     m_up = resourceJpeg("main_up");
-    m_mask = resourceImage("image1");
-    const char* const switches[] = {"kden", "khex", "kocx", "kbin"};
-    for (size_t i = 0; i < m_switch.size(); ++i) m_switch[i] = resourceJpeg(switches[i]);
     for (size_t i = 0; i < m_indicators.size(); ++i)
         m_indicators[i] = resourceImage(kIndicatorNames[i]).convertToFormat(QImage::Format_RGB32);
     const struct {
@@ -197,9 +194,12 @@ const QImage& MainWindow::glyph(char c) const {
 }
 
 void MainWindow::applyShape() {
-    const QImage mask = m_mask.convertToFormat(QImage::Format_RGB32);
-    const auto rects = outlineRects(mask.width(), mask.height(), [&](int x, int y) {
-        return (reinterpret_cast<const QRgb*>(mask.constScanLine(y))[x] & 0xffffff) == 0xffffff;
+    // Read straight from the one-bit bitmap: no picture of the mask is ever made.
+    const QByteArray maskData = resourceData("image1");
+    auto mask = BmpView::parse(std::string_view(maskData.constData(), static_cast<size_t>(maskData.size())));
+    if (!mask) return;
+    const auto rects = outlineRects(mask->width(), mask->height(), [&](int x, int y) {
+        return (mask->pixel(x, y) & 0xffffffu) == 0xffffffu;
     });
     // The rows come in order and never overlap, so they form the region in one go.
     std::vector<QRect> bands;
@@ -210,13 +210,29 @@ void MainWindow::applyShape() {
     setMask(region);
 }
 
+// The key controls are transparent until pressed, so the first paint does not need them: they
+// are made right after it (or with the first key that arrives sooner).
 void MainWindow::buildKeys() {
+    if (!m_keys.empty()) return;
     m_keys.assign(keyCount(), nullptr);
     for (size_t i = 0; i < keyCount(); ++i) {
         const KeyDef& k = keyDef(static_cast<KeyId>(i));
         if (k.id == KeyId::Image5) continue;
         m_keys[i] = new KeyWidget(this, k);
+        m_keys[i]->show();
     }
+}
+
+const QImage& MainWindow::switchPicture(NumberBase base) {
+    static const char* const kNames[] = {"kden", "khex", "kocx", "kbin"};
+    QImage& picture = m_switch[static_cast<size_t>(base)];
+    if (picture.isNull()) picture = resourceJpeg(kNames[static_cast<size_t>(base)]);
+    return picture;
+}
+
+QMenu* MainWindow::popupMenu() {
+    if (!m_menu) buildMenu();
+    return m_menu;
 }
 
 void MainWindow::buildMenu() {
@@ -261,7 +277,7 @@ void MainWindow::buildMenu() {
         forms->addAction(a);
         connect(a, &QAction::triggered, this, [this, f = form] { setOutputForm(f); });
     }
-    setOutputForm(OutputForm::N8);
+    setOutputForm(m_form);
     setAutoOutput(m_settings.autoOutputOn());
 }
 
@@ -301,10 +317,7 @@ void MainWindow::syncScreen() {
     const Screen& s = m_calc->screen();
     m_lcd->redraw();
     const QString tape = QString::fromStdString(s.show_gs);
-    if (m_tape->text() != tape) {
-        m_tape->setText(tape);
-        m_tape->setCursorPosition(0);
-    }
+    if (m_tape->text() != tape) m_tape->setText(tape);
     m_switchWidget->update();
 }
 
@@ -338,7 +351,7 @@ void MainWindow::applyStayOnTop(bool on) {
     x11::setWindowState(xcbConnection(), static_cast<uint32_t>(windowHandle()->winId()), "_NET_WM_STATE_ABOVE", on);
 }
 
-void MainWindow::showPopupMenu(QPoint globalPos) { m_menu->popup(globalPos); }
+void MainWindow::showPopupMenu(QPoint globalPos) { popupMenu()->popup(globalPos); }
 
 void MainWindow::hideSettingsPanel() {
     if (m_panel) m_panel->hide();
@@ -348,6 +361,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, m_up);
+    if (m_keys.empty()) QTimer::singleShot(0, this, &MainWindow::buildKeys);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
@@ -383,8 +397,10 @@ void MainWindow::showEvent(QShowEvent* e) {
     void* c = xcbConnection();
     if (c && windowHandle()) {
         const auto id = static_cast<uint32_t>(windowHandle()->winId());
-        x11::setWindowState(c, id, "_NET_WM_STATE_SKIP_TASKBAR", true);
-        x11::setWindowState(c, id, "_NET_WM_STATE_ABOVE", m_settings.Device_Windows_Top);
+        if (m_settings.Device_Windows_Top)
+            x11::setWindowStates(c, id, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", true);
+        else
+            x11::setWindowState(c, id, "_NET_WM_STATE_SKIP_TASKBAR", true);
     }
 }
 

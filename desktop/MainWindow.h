@@ -15,7 +15,7 @@
 #include <array>
 #include <memory>
 
-class QLineEdit;
+class QLabel;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
@@ -39,7 +39,8 @@ public:
     OutputForm outputForm() const { return m_form; }
     QWidget* helpWindow();
     QWidget* unitWindow() const;
-    QMenu* popupMenu() const { return m_menu; }
+    QMenu* popupMenu();
+    const QImage& switchPicture(NumberBase base);
     SettingsPanel* settingsPanel();
 
     // The one way every key is pressed and released.
@@ -98,14 +99,14 @@ private:
     std::unique_ptr<Calculator> m_calc;
     std::unique_ptr<DisplayRefresh> m_display;
 
-    QImage m_up, m_down, m_mask;
+    QImage m_up, m_down;
     std::array<QImage, 4> m_switch; // Dec, Hex, Oct, Bin
     std::array<QImage, 10> m_indicators;
     QHash<char, QImage> m_glyphs;
 
     std::vector<KeyWidget*> m_keys;
     LcdWidget* m_lcd = nullptr;
-    QLineEdit* m_tape = nullptr;
+    QLabel* m_tape = nullptr;
     SwitchWidget* m_switchWidget = nullptr;
     QMenu* m_menu = nullptr;
     QHash<QString, QAction*> m_actions;

@@ -61,8 +61,13 @@ QImage resourceImage(const QString& name) {
 
 QImage resourceJpeg(const QString& name) {
     const QByteArray data = resourceData(name);
-    auto img = decodeJpeg(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    return img ? toQImage(*img) : QImage();
+    QImage out;
+    const bool ok = decodeJpegInto(std::string_view(data.constData(), static_cast<size_t>(data.size())),
+                                   [&out](int w, int h) {
+                                       out = QImage(w, h, QImage::Format_RGB32);
+                                       return std::pair{out.bits(), static_cast<size_t>(out.bytesPerLine())};
+                                   });
+    return ok ? out : QImage();
 }
 
 } // namespace tessaro

@@ -17,35 +17,42 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
-    auto reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-    if (!reply) return XCB_WINDOW_NONE;
-    xcb_window_t root = reply->root;
-    std::free(reply);
-    return root;
-}
-
 } // namespace
 
-void setWindowState(void* connection, uint32_t window, const char* stateAtom, bool on) {
+void setWindowStates(void* connection, uint32_t window, const char* first, const char* second, bool on) {
     auto* c = static_cast<xcb_connection_t*>(connection);
     if (!c || !window) return;
+    // All names asked for at once: one round trip to the server.
+    const char* names[] = {"_NET_WM_STATE", first, second};
+    xcb_intern_atom_cookie_t cookies[3];
+    for (int i = 0; i < 3; ++i)
+        if (names[i]) cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+    xcb_atom_t atoms[3] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
+    for (int i = 0; i < 3; ++i) {
+        if (!names[i]) continue;
+        if (auto* reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
+            atoms[i] = reply->atom;
+            std::free(reply);
+        }
+    }
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    ev.type = atom(c, "_NET_WM_STATE");
+    ev.type = atoms[0];
     ev.data.data32[0] = on ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
-    ev.data.data32[1] = atom(c, stateAtom);
+    ev.data.data32[1] = atoms[1];
+    ev.data.data32[2] = atoms[2];
     ev.data.data32[3] = 1; // a normal application
-    xcb_send_event(c, 0, rootOf(c, window),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
-    // Before the window is mapped the state goes into the property itself.
-    xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    xcb_atom_t value = atom(c, stateAtom);
+    // A window that is not mapped yet carries its states in the property itself: the window
+    // manager reads it when the window appears.
     if (on) {
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &value);
+        for (int i = 1; i < 3; ++i)
+            if (atoms[i] != XCB_ATOM_NONE)
+                xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atoms[0], XCB_ATOM_ATOM, 32, 1, &atoms[i]);
     }
     xcb_flush(c);
 }

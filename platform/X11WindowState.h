@@ -4,9 +4,13 @@
 
 namespace tessaro::x11 {
 
-// Asks the window manager to set or clear a _NET_WM_STATE atom ("_NET_WM_STATE_ABOVE",
-// "_NET_WM_STATE_SKIP_TASKBAR") on a mapped window. Does nothing without a connection.
-void setWindowState(void* xcbConnection, uint32_t window, const char* stateAtom, bool on);
+// Asks the window manager to set or clear one or two _NET_WM_STATE atoms
+// ("_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR") of a window. Does nothing without a
+// connection.
+void setWindowStates(void* xcbConnection, uint32_t window, const char* first, const char* second, bool on);
+inline void setWindowState(void* xcbConnection, uint32_t window, const char* state, bool on) {
+    setWindowStates(xcbConnection, window, state, nullptr, on);
+}
 
 // Reads whether the window carries the state atom now.
 bool hasWindowState(void* xcbConnection, uint32_t window, const char* stateAtom);

@@ -1,7 +1,5 @@
 #include "presentation/BmpImage.h"
 
-#include <cstdint>
-
 namespace tessaro {
 namespace {
 
@@ -13,46 +11,57 @@ uint32_t le(std::string_view d, size_t at, int bytes) {
 
 } // namespace
 
-std::optional<RgbImage> decodeBmp(std::string_view d) {
+std::optional<BmpView> BmpView::parse(std::string_view d) {
     if (d.size() < 54 || d.substr(0, 2) != "BM") return std::nullopt;
-    const uint32_t offset = le(d, 10, 4);
+    BmpView v;
+    v.m_data = d;
+    v.m_offset = le(d, 10, 4);
     const uint32_t headerSize = le(d, 14, 4);
     const auto width = static_cast<int32_t>(le(d, 18, 4));
     const auto rawHeight = static_cast<int32_t>(le(d, 22, 4));
-    const uint32_t bits = le(d, 28, 2);
+    v.m_bits = le(d, 28, 2);
     const uint32_t compression = le(d, 30, 4);
     if (width <= 0 || rawHeight == 0 || width > 16384 || rawHeight > 16384 || rawHeight < -16384) return std::nullopt;
-    if (compression != 0 && !(compression == 3 && bits == 32)) return std::nullopt;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
-    const bool bottomUp = rawHeight > 0;
-    const int height = bottomUp ? rawHeight : -rawHeight;
-    const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-    if (offset > d.size() || d.size() - offset < rowBytes * static_cast<size_t>(height)) return std::nullopt;
-    uint32_t colors = bits <= 8 ? le(d, 46, 4) : 0;
-    if (bits <= 8 && colors == 0) colors = 1u << bits;
-    const size_t palette = 14 + headerSize;
-    if (bits <= 8 && palette + colors * 4 > offset) return std::nullopt;
-
-    RgbImage img;
-    img.width = width;
-    img.height = height;
-    img.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const size_t row = offset + rowBytes * static_cast<size_t>(bottomUp ? height - 1 - y : y);
-        for (int x = 0; x < width; ++x) {
-            uint32_t rgb = 0;
-            if (bits <= 8) {
-                const size_t bit = static_cast<size_t>(x) * bits;
-                const auto byte = static_cast<unsigned char>(d[row + bit / 8]);
-                uint32_t index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                if (index >= colors) index = 0;
-                rgb = le(d, palette + index * 4, 3);
-            } else {
-                rgb = le(d, row + static_cast<size_t>(x) * (bits / 8), 3);
-            }
-            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 0xff000000u | rgb;
-        }
+    if (compression != 0 && !(compression == 3 && v.m_bits == 32)) return std::nullopt;
+    if (v.m_bits != 1 && v.m_bits != 4 && v.m_bits != 8 && v.m_bits != 24 && v.m_bits != 32) return std::nullopt;
+    v.m_width = width;
+    v.m_bottomUp = rawHeight > 0;
+    v.m_height = v.m_bottomUp ? rawHeight : -rawHeight;
+    v.m_rowBytes = ((static_cast<size_t>(width) * v.m_bits + 31) / 32) * 4;
+    if (v.m_offset > d.size() || d.size() - v.m_offset < v.m_rowBytes * static_cast<size_t>(v.m_height))
+        return std::nullopt;
+    if (v.m_bits <= 8) {
+        v.m_colors = le(d, 46, 4);
+        if (v.m_colors == 0 || v.m_colors > (1u << v.m_bits)) v.m_colors = 1u << v.m_bits;
+        const size_t palette = 14 + static_cast<size_t>(headerSize);
+        if (palette + v.m_colors * 4 > v.m_offset) return std::nullopt;
+        for (uint32_t i = 0; i < v.m_colors; ++i) v.m_palette[i] = 0xff000000u | le(d, palette + i * 4, 3);
     }
+    return v;
+}
+
+uint32_t BmpView::pixel(int x, int y) const {
+    const auto* row = reinterpret_cast<const unsigned char*>(m_data.data()) + m_offset +
+                      m_rowBytes * static_cast<size_t>(m_bottomUp ? m_height - 1 - y : y);
+    if (m_bits <= 8) {
+        const size_t bit = static_cast<size_t>(x) * m_bits;
+        const uint32_t index = (row[bit / 8] >> (8 - m_bits - bit % 8)) & ((1u << m_bits) - 1);
+        return m_palette[index < m_colors ? index : 0];
+    }
+    const unsigned char* p = row + static_cast<size_t>(x) * (m_bits / 8);
+    return 0xff000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+
+std::optional<RgbImage> decodeBmp(std::string_view data) {
+    auto view = BmpView::parse(data);
+    if (!view) return std::nullopt;
+    RgbImage img;
+    img.width = view->width();
+    img.height = view->height();
+    img.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = view->pixel(x, y);
     return img;
 }
 

@@ -3,10 +3,29 @@
 // LCD glyphs, the indicators and the outline mask.
 #include "presentation/JpegImage.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace tessaro {
+
+// The pixels of a bitmap where they lie in its file, read one at a time.
+class BmpView {
+public:
+    static std::optional<BmpView> parse(std::string_view data);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // 0xffRRGGBB of the pixel at x, y (y = 0 is the top row).
+    uint32_t pixel(int x, int y) const;
+
+private:
+    std::string_view m_data;
+    int m_width = 0, m_height = 0;
+    uint32_t m_bits = 0, m_colors = 0;
+    size_t m_offset = 0, m_rowBytes = 0;
+    bool m_bottomUp = true;
+    uint32_t m_palette[256] = {};
+};
 
 std::optional<RgbImage> decodeBmp(std::string_view data);
 

@@ -23,36 +23,46 @@ void onMessage(j_common_ptr) {}
 
 } // namespace
 
-std::optional<RgbImage> decodeJpeg(std::string_view data) {
+bool decodeJpegInto(std::string_view data, const PixelTarget& target) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
     err.pub.output_message = onMessage;
-    RgbImage img;
     // Everything that must survive a longjmp lives outside this frame's registers.
     volatile bool created = false;
     if (setjmp(err.jump)) {
         if (created) jpeg_destroy_decompress(&info);
-        return std::nullopt;
+        return false;
     }
     jpeg_create_decompress(&info);
     created = true;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX;
+    // The integer fast DCT: at the skin's quality its error stays below one level of colour.
+    info.dct_method = JDCT_IFAST;
     jpeg_start_decompress(&info);
-    img.width = static_cast<int>(info.output_width);
-    img.height = static_cast<int>(info.output_height);
-    img.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    auto [first, stride] = target(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     while (info.output_scanline < info.output_height) {
-        auto* row = reinterpret_cast<JSAMPROW>(img.pixels.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(img.width));
+        JSAMPROW row = first + static_cast<size_t>(info.output_scanline) * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     const bool warned = err.pub.num_warnings != 0;
     jpeg_destroy_decompress(&info);
-    if (warned) return std::nullopt;
+    return !warned;
+}
+
+std::optional<RgbImage> decodeJpeg(std::string_view data) {
+    RgbImage img;
+    const bool ok = decodeJpegInto(data, [&img](int w, int h) {
+        img.width = w;
+        img.height = h;
+        img.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        return std::pair{reinterpret_cast<uint8_t*>(img.pixels.data()), static_cast<size_t>(w) * 4};
+    });
+    if (!ok) return std::nullopt;
     // BGRX bytes read as little-endian words are 0xXXRRGGBB.
     for (auto& p : img.pixels) p |= 0xff000000u;
     return img;

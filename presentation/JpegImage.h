@@ -1,6 +1,8 @@
 #pragma once
 // Decoding the skin's JPEG pictures from memory with libjpeg.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,11 @@ struct RgbImage {
 // Nothing for data that is not a complete JPEG picture: a decoding error, or a truncated file
 // that libjpeg would only warn about.
 std::optional<RgbImage> decodeJpeg(std::string_view data);
+
+// The same straight into the caller's pixels: `target(width, height)` gives the first row of a
+// 32-bit picture and the distance in bytes from one row to the next. False on failure.
+using PixelTarget = std::function<std::pair<uint8_t*, size_t>(int width, int height)>;
+bool decodeJpegInto(std::string_view data, const PixelTarget& target);
 
 // True for a baseline (sequential DCT) JPEG: a SOF0 or SOF1 frame and no progressive one.
 bool isBaselineJpeg(std::string_view data);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -74,6 +75,8 @@ class WindowTest : public QObject {
         m_window = std::make_unique<MainWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // The key controls come right after the first paint.
+        QTRY_VERIFY(key("k0"));
     }
 
 private slots:
@@ -82,7 +85,7 @@ private slots:
     void startsWithZeroAndTheWelcomeLine() {
         start();
         QCOMPARE(lcd(), std::string("0."));
-        auto* tape = m_window->findChild<QLineEdit*>("show_gs");
+        auto* tape = m_window->findChild<QLabel*>("show_gs");
         QVERIFY(tape);
         QCOMPARE(tape->text(), QString::fromUtf8("欢迎使用Tessaro V2.15版"));
         QVERIFY(QFile::exists(m_config->path() + "/Tessaro/Ramblet.ini"));
@@ -209,6 +212,7 @@ private slots:
         m_window = std::make_unique<MainWindow>();
         m_window->show();
         QTRY_COMPARE(no.texts.size(), 2);
+        QTRY_VERIFY(key("voice"));
         QVERIFY(no.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
         QCOMPARE(no.texts[1], QString::fromUtf8("提示|是否继续提示该警告信息!"));
         // Answered No: later failures stay quiet, and the change holds for this run.
