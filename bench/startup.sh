@@ -11,29 +11,29 @@ source scripts/xvfb-session.sh
 export XDG_CONFIG_HOME="$work/config" TESSARO_REPORT_FIRST_PAINT=1
 mkdir -p "$XDG_CONFIG_HOME"
 
-measure() { # name, command...: prints "name median_ms median_peak_kb"
-  local name=$1
-  shift
-  local times=() mems=()
-  "$@" >/dev/null 2>&1 || true # warm the caches once
-  for _ in $(seq "$runs"); do
-    local start out paint
-    start=$(date +%s%3N)
-    out=$(/usr/bin/time -f "peak-kb %M" "$@" 2>&1 || true)
-    paint=$(echo "$out" | sed -n 's/^first-paint-ms //p')
-    times+=($((paint - start)))
-    mems+=("$(echo "$out" | sed -n 's/^peak-kb //p')")
-  done
-  local t m
-  t=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  m=$(printf '%s\n' "${mems[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  echo "$name $t $m"
+one_run() { # command...: prints "ms peak_kb" for one start
+  local start out paint
+  start=$(date +%s%3N)
+  out=$(/usr/bin/time -f "peak-kb %M" "$@" 2>&1 || true)
+  paint=$(echo "$out" | sed -n 's/^first-paint-ms //p')
+  echo "$((paint - start)) $(echo "$out" | sed -n 's/^peak-kb //p')"
 }
+median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 
-minimal=$(measure minimal "$build/bin/minimal_window" resources/skin/MAIN_UP.jpg)
-tessaro=$(measure tessaro "$build/bin/tessaro")
-read -r _ mt mm <<<"$minimal"
-read -r _ tt tm <<<"$tessaro"
+# The two programs take turns, so a busy moment of the machine weighs on both alike.
+minimal_cmd=("$build/bin/minimal_window" resources/skin/MAIN_UP.jpg)
+tessaro_cmd=("$build/bin/tessaro")
+one_run "${minimal_cmd[@]}" >/dev/null
+one_run "${tessaro_cmd[@]}" >/dev/null
+: >"$work/minimal" && : >"$work/tessaro"
+for _ in $(seq "$runs"); do
+  one_run "${minimal_cmd[@]}" >>"$work/minimal"
+  one_run "${tessaro_cmd[@]}" >>"$work/tessaro"
+done
+mt=$(cut -d' ' -f1 "$work/minimal" | median)
+mm=$(cut -d' ' -f2 "$work/minimal" | median)
+tt=$(cut -d' ' -f1 "$work/tessaro" | median)
+tm=$(cut -d' ' -f2 "$work/tessaro" | median)
 printf '%-10s %8s %10s\n' program "start ms" "peak MB"
 printf '%-10s %8d %10.1f\n' minimal "$mt" "$(echo "$mm / 1024" | bc -l)"
 printf '%-10s %8d %10.1f\n' tessaro "$tt" "$(echo "$tm / 1024" | bc -l)"
