@@ -4,7 +4,6 @@
 #include "desktop/KeyboardMap.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
-#include "engine/Wording.h"
 #include "platform/X11WindowState.h"
 #include "presentation/BmpImage.h"
 #include "presentation/Outline.h"
@@ -30,6 +29,10 @@ namespace {
 
 constexpr QSize kWindowSize{520, 539};
 constexpr int kPressedTop = 138; // the pressed picture starts at this row of the skin
+
+// The output-form items of the menu.
+constexpr std::pair<const char*, OutputForm> kFormItems[] = {
+    {"N8", OutputForm::N8}, {"N15", OutputForm::N15}, {"N4", OutputForm::N4}, {"N5", OutputForm::N5}};
 
 const char* const kIndicatorNames[] = {"sound_on", "mem_on",     "error_on", "angle_jd", "angle_hd",
                                        "input_hand", "add_on", "sub_on",   "sum_on",   "div_on"};
@@ -103,15 +106,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_displayPorts.drawn = [this] {
         if (m_lcd) m_lcd->redraw();
     };
-    m_displayPorts.geths = [this](int column) {
-        m_units.geths(column, m_calc->state().resultText, m_calc->state().numberBase);
-    };
-    m_displayPorts.numeralWords = [](const std::string& t) { return numeralWords(t); };
-    m_displayPorts.amountWords = [](const std::string& t) { return amountWords(t); };
 
-    m_calc = std::make_unique<Calculator>(m_settings, m_enginePorts, m_scheduler);
-    m_display = std::make_unique<DisplayRefresh>(m_calc->state(), m_calc->screen(), m_settings, m_form, m_displayPorts);
-    m_calc->setDisplay(m_display.get());
+    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts, m_scheduler);
+    m_calc = &m_core->calculator();
     connect(&m_scheduler, &QtScheduler::stepRan, this, &MainWindow::syncScreen);
 
     loadPictures();
@@ -269,9 +266,7 @@ void MainWindow::buildMenu() {
         setAutoOutput(on);
     });
     auto* forms = new QActionGroup(this);
-    const std::pair<const char*, OutputForm> formItems[] = {
-        {"N8", OutputForm::N8}, {"N15", OutputForm::N15}, {"N4", OutputForm::N4}, {"N5", OutputForm::N5}};
-    for (const auto& [name, form] : formItems) {
+    for (const auto& [name, form] : kFormItems) {
         QAction* a = m_actions[name];
         a->setCheckable(true);
         forms->addAction(a);
@@ -284,14 +279,10 @@ void MainWindow::buildMenu() {
 void MainWindow::setOutputForm(OutputForm form) {
     m_form = form;
     const QIcon check(QPixmap::fromImage(resourceImage("menu-check")));
-    for (const char* name : {"N8", "N15", "N4", "N5"}) {
+    for (const auto& [name, itemForm] : kFormItems) {
         QAction* a = m_actions[name];
-        const bool on = (form == OutputForm::N8 && a->objectName() == "N8") ||
-                        (form == OutputForm::N15 && a->objectName() == "N15") ||
-                        (form == OutputForm::N4 && a->objectName() == "N4") ||
-                        (form == OutputForm::N5 && a->objectName() == "N5");
-        a->setChecked(on);
-        a->setIcon(on ? check : QIcon());
+        a->setChecked(itemForm == form);
+        a->setIcon(itemForm == form ? check : QIcon());
     }
 }
 
@@ -300,7 +291,7 @@ void MainWindow::setAutoOutput(bool on) {
     QAction* n3 = m_actions["N3"];
     n3->setChecked(on);
     n3->setIcon(QIcon(QPixmap::fromImage(resourceImage(on ? "menu-checked" : "menu-unchecked"))));
-    for (const char* name : {"N8", "N15", "N4", "N5"}) m_actions[name]->setEnabled(on);
+    for (const auto& item : kFormItems) m_actions[item.first]->setEnabled(on);
 }
 
 void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {

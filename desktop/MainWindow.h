@@ -5,9 +5,7 @@
 #include "desktop/QtScheduler.h"
 #include "desktop/SettingsFile.h"
 #include "desktop/Voice.h"
-#include "engine/Calculator.h"
-#include "presentation/DisplayRefresh.h"
-#include "tools/UnitTable.h"
+#include "presentation/CalculatorCore.h"
 
 #include <QImage>
 #include <QPointer>
@@ -35,7 +33,6 @@ public:
 
     Calculator& calculator() { return *m_calc; }
     const Settings& settings() const { return m_settings; }
-    Voice& voice() { return m_voice; }
     OutputForm outputForm() const { return m_form; }
     QWidget* helpWindow();
     QWidget* unitWindow() const;
@@ -95,9 +92,8 @@ private:
     Voice m_voice;
     EnginePorts m_enginePorts;
     DisplayPorts m_displayPorts;
-    UnitTable m_units;
-    std::unique_ptr<Calculator> m_calc;
-    std::unique_ptr<DisplayRefresh> m_display;
+    std::unique_ptr<CalculatorCore> m_core;
+    Calculator* m_calc = nullptr;
 
     QImage m_up, m_down;
     std::array<QImage, 4> m_switch; // Dec, Hex, Oct, Bin

@@ -91,19 +91,18 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     inner->setContentsMargins(4, 2, 4, 2);
     outer->addWidget(frame);
 
-    auto addChecks = [&](QGroupBox* box, QBoxLayout* layout, const auto& defs) {
-        for (const CheckDef& d : defs) {
-            auto* c = new QCheckBox(u8(d.caption), box);
-            c->setObjectName(d.name);
-            c->setCursor(Qt::ArrowCursor);
-            c->setChecked(m_settings.*d.value);
-            layout->addWidget(c);
-            connect(c, &QCheckBox::clicked, this, [this, d](bool on) {
-                m_settings.*d.value = on;
-                if (d.value == &Settings::Device_Windows_Top) m_window->applyStayOnTop(on);
-                m_window->saveSetting(d.key, on ? "1" : "0");
-            });
-        }
+    // Every check box alike: its caption, name and start value, and its key stored on each click.
+    auto makeCheck = [this](const CheckDef& d, QWidget* parent) {
+        auto* c = new QCheckBox(u8(d.caption), parent);
+        c->setObjectName(d.name);
+        c->setCursor(Qt::ArrowCursor);
+        c->setChecked(m_settings.*d.value);
+        connect(c, &QCheckBox::clicked, this, [this, d](bool on) {
+            m_settings.*d.value = on;
+            if (d.value == &Settings::Device_Windows_Top) m_window->applyStayOnTop(on);
+            m_window->saveSetting(d.key, on ? "1" : "0");
+        });
+        return c;
     };
 
     auto* display = new QGroupBox(u8("显示设置"), frame);
@@ -135,7 +134,7 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     placesRow->addWidget(places);
     placesRow->addStretch();
     dl->addLayout(placesRow);
-    addChecks(display, dl, kDisplayChecks);
+    for (const CheckDef& d : kDisplayChecks) dl->addWidget(makeCheck(d, display));
     inner->addWidget(display);
 
     auto* output = new QGroupBox(u8("数据自动输出下层软件窗口设置"), frame);
@@ -145,16 +144,8 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     ol->setContentsMargins(4, 2, 4, 2);
     int i = 0;
     for (const CheckDef& d : kOutputChecks) {
-        auto* c = new QCheckBox(u8(d.caption), output);
-        c->setObjectName(d.name);
-        c->setCursor(Qt::ArrowCursor);
-        c->setChecked(m_settings.*d.value);
-        ol->addWidget(c, i / 2, i % 2);
+        ol->addWidget(makeCheck(d, output), i / 2, i % 2);
         ++i;
-        connect(c, &QCheckBox::clicked, this, [this, d](bool on) {
-            m_settings.*d.value = on;
-            m_window->saveSetting(d.key, on ? "1" : "0");
-        });
     }
     inner->addWidget(output);
 
@@ -203,16 +194,9 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     otl->setContentsMargins(4, 2, 4, 2);
     i = 0;
     for (const CheckDef& d : kOtherChecks) {
-        auto* c = new QCheckBox(u8(d.caption), other);
-        c->setObjectName(d.name);
-        c->setCursor(Qt::ArrowCursor);
-        c->setChecked(m_settings.*d.value);
-        otl->addWidget(c, i < 3 ? 0 : 1, i < 3 ? i : 0, 1, i < 3 ? 1 : 3);
+        // Three short captions in the first row, the long one below them.
+        otl->addWidget(makeCheck(d, other), i < 3 ? 0 : 1, i < 3 ? i : 0, 1, i < 3 ? 1 : 3);
         ++i;
-        connect(c, &QCheckBox::clicked, this, [this, d](bool on) {
-            m_settings.*d.value = on;
-            m_window->saveSetting(d.key, on ? "1" : "0");
-        });
     }
     outer->addWidget(other);
     auto* ok1 = new QPushButton(u8("确 定"), this);

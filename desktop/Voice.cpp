@@ -47,7 +47,6 @@ QByteArray Voice::pcm(const char* clip) {
 void Voice::splay(std::string_view keyName) {
     const char* clip = clipForKeyName(keyName);
     if (!clip) return;
-    m_played << clip;
     AudioOutput* out = output();
     const QByteArray data = pcm(clip);
     if (out && !data.isEmpty()) out->play(data);

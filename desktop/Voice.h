@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QStringList>
 #include <memory>
 #include <string_view>
 
@@ -16,8 +15,6 @@ public:
     Voice();
     ~Voice();
     void splay(std::string_view keyName);
-    // The clips asked for so far, by resource name.
-    const QStringList& played() const { return m_played; }
 
 private:
     QByteArray pcm(const char* clip);
@@ -26,7 +23,6 @@ private:
     std::unique_ptr<AudioOutput> m_output;
     bool m_triedOutput = false;
     QHash<QString, QByteArray> m_cache;
-    QStringList m_played;
 };
 
 } // namespace tessaro

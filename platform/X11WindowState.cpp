@@ -6,19 +6,6 @@
 #include <xcb/xcb.h>
 
 namespace tessaro::x11 {
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    xcb_atom_t a = reply->atom;
-    std::free(reply);
-    return a;
-}
-
-} // namespace
-
 void setWindowStates(void* connection, uint32_t window, const char* first, const char* second, bool on) {
     auto* c = static_cast<xcb_connection_t*>(connection);
     if (!c || !window) return;
@@ -55,21 +42,6 @@ void setWindowStates(void* connection, uint32_t window, const char* first, const
                 xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atoms[0], XCB_ATOM_ATOM, 32, 1, &atoms[i]);
     }
     xcb_flush(c);
-}
-
-bool hasWindowState(void* connection, uint32_t window, const char* stateAtom) {
-    auto* c = static_cast<xcb_connection_t*>(connection);
-    if (!c || !window) return false;
-    xcb_atom_t wanted = atom(c, stateAtom);
-    auto reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
-    if (!reply) return false;
-    auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
-    const int n = xcb_get_property_value_length(reply) / 4;
-    bool found = false;
-    for (int i = 0; i < n; ++i) found = found || atoms[i] == wanted;
-    std::free(reply);
-    return found;
 }
 
 } // namespace tessaro::x11

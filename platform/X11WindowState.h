@@ -12,7 +12,4 @@ inline void setWindowState(void* xcbConnection, uint32_t window, const char* sta
     setWindowStates(xcbConnection, window, state, nullptr, on);
 }
 
-// Reads whether the window carries the state atom now.
-bool hasWindowState(void* xcbConnection, uint32_t window, const char* stateAtom);
-
 } // namespace tessaro::x11

@@ -1,7 +1,6 @@
 #include "sim/Simulator.h"
 
 #include "engine/NumberText.h"
-#include "engine/Wording.h"
 #include "tools/ConstantsTable.h"
 #include "tools/IncomeTax.h"
 #include "presentation/VoiceClips.h"
@@ -140,19 +139,12 @@ Simulator::Simulator(const Options& options)
     };
     m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
     m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };
-    m_displayPorts.geths = [this](int column) {
-        m_units.geths(column, m_calc->state().resultText, m_calc->state().numberBase);
-    };
-    m_displayPorts.numeralWords = [](const std::string& t) { return numeralWords(t); };
-    m_displayPorts.amountWords = [](const std::string& t) { return amountWords(t); };
     m_enginePorts.showConstantsTable = [this] { m_constantsShown = true; };
     m_enginePorts.hideConstantsTable = [this] { m_constantsShown = false; };
     m_enginePorts.errorBox = [this](std::string_view text) { m_errors.emplace_back(text); };
     m_enginePorts.formulaShown = [this](const std::string& t) { m_formulaSteps.push_back(t); };
-    m_calc = std::make_unique<Calculator>(m_settings, m_enginePorts, m_clock);
-    m_display = std::make_unique<DisplayRefresh>(m_calc->state(), m_calc->screen(), m_settings,
-                                                 m_form, m_displayPorts);
-    m_calc->setDisplay(m_display.get());
+    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts, m_clock);
+    m_calc = &m_core->calculator();
     m_calc->start(kDefaultWelcome);
     m_voice.clear();
     m_faces.clear();
@@ -195,7 +187,7 @@ std::optional<std::string> Simulator::run(std::string_view token) {
             !parseInt(pos.substr(comma + 1), second))
             return "unknown token: " + std::string(token);
         if (unit) {
-            m_units.gridSelectCell(first, second, m_calc->state().resultText, m_calc->state().numberBase);
+            m_core->units().gridSelectCell(first, second, m_calc->state().resultText, m_calc->state().numberBase);
         } else {
             gird_csSelectCell(*m_calc, second, first);
             if (!m_manualClock) m_clock.drain();
@@ -281,7 +273,7 @@ std::string Simulator::stateLine() {
         .strings("formulaSteps", m_formulaSteps);
     if (m_showUnits) {
         std::string units = "[";
-        for (int c = 0; c < kUnitColumns; ++c) units += (c ? "," : "") + json::array(m_units.cells(c));
+        for (int c = 0; c < kUnitColumns; ++c) units += (c ? "," : "") + json::array(m_core->units().cells(c));
         o.raw("units", units + "]");
     }
     m_errors.clear();

@@ -1,9 +1,7 @@
 #pragma once
 // The headless calculator: the engine and the display refresh with recording ports and a
 // virtual clock. `tessaro-sim` and the behaviour tests drive it with the same tokens.
-#include "engine/Calculator.h"
-#include "presentation/DisplayRefresh.h"
-#include "tools/UnitTable.h"
+#include "presentation/CalculatorCore.h"
 
 #include <functional>
 #include <map>
@@ -56,7 +54,7 @@ public:
     // showed, step by step.
     std::vector<std::string> evaluate(const std::string& formula, bool singleStep);
 
-    Calculator& calculator() { return *m_calc; }
+    Calculator& calculator() { return m_core->calculator(); }
     VirtualClock& clock() { return m_clock; }
 
 private:
@@ -64,12 +62,11 @@ private:
     OutputForm m_form;
     bool m_manualClock;
     bool m_showUnits;
-    UnitTable m_units;
     VirtualClock m_clock;
     EnginePorts m_enginePorts;
     DisplayPorts m_displayPorts;
-    std::unique_ptr<Calculator> m_calc;
-    std::unique_ptr<DisplayRefresh> m_display;
+    std::unique_ptr<CalculatorCore> m_core;
+    Calculator* m_calc = nullptr;
 
     std::vector<std::string> m_voice;
     std::vector<std::string> m_output;
