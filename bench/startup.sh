@@ -14,7 +14,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 one_run() { # command...: prints "ms peak_kb" for one start
   local start out paint
   start=$(date +%s%3N)
-  out=$(/usr/bin/time -f "peak-kb %M" "$@" 2>&1 || true)
+  out=$(timeout 20 /usr/bin/time -f "peak-kb %M" "$@" 2>&1 || true)
   paint=$(echo "$out" | sed -n 's/^first-paint-ms //p')
   echo "$((paint - start)) $(echo "$out" | sed -n 's/^peak-kb //p')"
 }

@@ -32,12 +32,17 @@ MouseButton toMouseButton(Qt::MouseButton b) {
     return MouseButton::Middle;
 }
 
+void nameForAccessibility(QWidget* control, const KeyDef& key) {
+    const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
+    control->setAccessibleName(hint.isEmpty() ? QString::fromUtf8(key.name) : hint.section('\n', 0, 0));
+}
+
 KeyWidget::KeyWidget(MainWindow* window, const KeyDef& key) : QWidget(window), m_window(window), m_id(key.id) {
     setObjectName(key.name);
     setGeometry(key.rect.x, key.rect.y, key.rect.w, key.rect.h);
     const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
     if (!hint.isEmpty()) setToolTip(hint);
-    setAccessibleName(hint.isEmpty() ? QString::fromUtf8(key.name) : hint.section('\n', 0, 0));
+    nameForAccessibility(this, key);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -108,7 +113,6 @@ SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(windo
     setObjectName(k.name);
     setGeometry(k.rect.x, k.rect.y, k.rect.w, k.rect.h);
     setToolTip(QString::fromUtf8(k.hint));
-    setAccessibleName(QString::fromUtf8(k.hint));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

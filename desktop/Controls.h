@@ -65,4 +65,8 @@ private:
 
 MouseButton toMouseButton(Qt::MouseButton b);
 
+// The first accessible name given starts Qt's accessibility bridge, which can wait on the
+// session bus for many milliseconds: controls are named after the first paint.
+void nameForAccessibility(QWidget* control, const KeyDef& key);
+
 } // namespace tessaro

@@ -1,12 +1,13 @@
 #pragma once
 // For the start-up benchmark: with TESSARO_REPORT_FIRST_PAINT set, the first paint of a window
-// prints the wall-clock time in milliseconds and ends the program.
-#include <QCoreApplication>
+// prints the wall-clock time in milliseconds and ends the program at once (tearing down is not
+// start-up, and would only blur a profile of it).
 #include <QDateTime>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tessaro {
 
@@ -24,7 +25,7 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("first-paint-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                std::_Exit(0);
             });
         }
         return false;

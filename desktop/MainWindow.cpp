@@ -1,12 +1,11 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/Controls.h"
+#include "desktop/Preloader.h"
 #include "desktop/KeyboardMap.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
 #include "platform/X11WindowState.h"
-#include "presentation/BmpImage.h"
-#include "presentation/Outline.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,9 +32,6 @@ constexpr int kPressedTop = 138; // the pressed picture starts at this row of th
 // The output-form items of the menu.
 constexpr std::pair<const char*, OutputForm> kFormItems[] = {
     {"N8", OutputForm::N8}, {"N15", OutputForm::N15}, {"N4", OutputForm::N4}, {"N5", OutputForm::N5}};
-
-const char* const kIndicatorNames[] = {"sound_on", "mem_on",     "error_on", "angle_jd", "angle_hd",
-                                       "input_hand", "add_on", "sub_on",   "sum_on",   "div_on"};
 
 QString tr8(const char* s) { return QString::fromUtf8(s); }
 
@@ -72,7 +68,9 @@ void* xcbConnection() {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_preloader(preloader ? std::move(preloader) : std::make_unique<Preloader>()) {
     setObjectName("computer_qel");
     setWindowTitle("Tessaro");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -83,6 +81,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) saveSetting("Device_AutoCopyTo", "0");
+    m_welcome = m_file.welcomeLine();
+    // The tape line speaks Chinese: one font that covers it all, so no fallback fonts are loaded.
+    QFont tapeFont(QStringLiteral("WenQuanYi Zen Hei"));
+    tapeFont.setPixelSize(11);
+    m_preloader->warmFont(tapeFont, m_welcome);
 
     m_enginePorts.face = [this](KeyId id, Face face) {
         const KeyRect r = keyDef(id).rect;
@@ -111,8 +114,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_calc = &m_core->calculator();
     connect(&m_scheduler, &QtScheduler::stepRan, this, &MainWindow::syncScreen);
 
-    loadPictures();
-    applyShape();
+    StartupPictures pictures = m_preloader->takePictures();
+    m_up = std::move(pictures.released);
+    m_indicators = std::move(pictures.indicators);
+    m_glyphs = std::move(pictures.glyphs);
+    setMask(pictures.outline);
 
     m_lcd = new LcdWidget(this);
     // The tape line only shows text: a label, so no input method is loaded for it.
@@ -127,8 +133,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     tapePalette.setColor(QPalette::Window, QColor(236, 240, 232));
     tapePalette.setColor(QPalette::WindowText, QColor(30, 34, 40));
     m_tape->setPalette(tapePalette);
-    QFont tapeFont = m_tape->font();
-    tapeFont.setPixelSize(11);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
     auto* units = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -171,44 +175,14 @@ QWidget* MainWindow::helpWindow() {
 }
 QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
 
-void MainWindow::loadPictures() {
-    m_up = resourceJpeg("main_up");
-    for (size_t i = 0; i < m_indicators.size(); ++i)
-        m_indicators[i] = resourceImage(kIndicatorNames[i]).convertToFormat(QImage::Format_RGB32);
-    const struct {
-        char c;
-        const char* name;
-    } glyphs[] = {{'0', "D0"}, {'1', "D1"}, {'2', "D2"}, {'3', "D3"}, {'4', "D4"}, {'5', "D5"}, {'6', "D6"},
-                  {'7', "D7"}, {'8', "D8"}, {'9', "D9"}, {'A', "DA"}, {'B', "DB"}, {'C', "DC"}, {'D', "DD"},
-                  {'E', "DE"}, {'F', "DFF"}, {'-', "DF"}, {'.', "DP"}, {',', "DQW"}};
-    for (const auto& g : glyphs) m_glyphs.insert(g.c, resourceImage(g.name).convertToFormat(QImage::Format_RGB32));
-}
-
 const QImage& MainWindow::glyph(char c) const {
     static const QImage none;
     auto it = m_glyphs.find(c);
     return it == m_glyphs.end() ? none : *it;
 }
 
-void MainWindow::applyShape() {
-    // Read straight from the one-bit bitmap: no picture of the mask is ever made.
-    const QByteArray maskData = resourceData("image1");
-    auto mask = BmpView::parse(std::string_view(maskData.constData(), static_cast<size_t>(maskData.size())));
-    if (!mask) return;
-    const auto rects = outlineRects(mask->width(), mask->height(), [&](int x, int y) {
-        return (mask->pixel(x, y) & 0xffffffu) == 0xffffffu;
-    });
-    // The rows come in order and never overlap, so they form the region in one go.
-    std::vector<QRect> bands;
-    bands.reserve(rects.size());
-    for (const auto& r : rects) bands.emplace_back(r.x, r.y, r.w, r.h);
-    QRegion region;
-    region.setRects(bands.data(), static_cast<int>(bands.size()));
-    setMask(region);
-}
-
-// The key controls are transparent until pressed, so the first paint does not need them: they
-// are made right after it (or with the first key that arrives sooner).
+// The key controls are made right after the first paint, or with the first key that arrives
+// sooner.
 void MainWindow::buildKeys() {
     if (!m_keys.empty()) return;
     m_keys.assign(keyCount(), nullptr);
@@ -349,10 +323,23 @@ void MainWindow::hideSettingsPanel() {
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
+    // The tape line is painted right after: its font must be ready.
+    m_preloader->waitForFonts();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, m_up);
-    if (m_keys.empty()) QTimer::singleShot(0, this, &MainWindow::buildKeys);
+    if (m_firstPaint) {
+        m_firstPaint = false;
+        QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
+    }
+}
+
+// What the first paint does not need: the key controls (transparent until pressed), the
+// accessible names, and the icon (decoding it loads Qt's picture plugins).
+void MainWindow::afterFirstPaint() {
+    buildKeys();
+    nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
+    QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
@@ -382,7 +369,7 @@ void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!m_firstShow) return;
     m_firstShow = false;
-    m_calc->start(m_file.welcomeLine().toStdString());
+    m_calc->start(m_welcome.toStdString());
     syncScreen();
     m_keyPreview = true;
     void* c = xcbConnection();

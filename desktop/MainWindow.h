@@ -2,6 +2,7 @@
 // The calculator window `computer_qel`: the skin cut to its outline, one child control per key
 // of the key table, the LCD, the tape line and the base switch. Every press, from the mouse or
 // the keyboard, goes to the engine's one handler; the window then shows what the engine says.
+#include "desktop/Preloader.h"
 #include "desktop/QtScheduler.h"
 #include "desktop/SettingsFile.h"
 #include "desktop/Voice.h"
@@ -28,7 +29,8 @@ class SettingsPanel;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Without a preloader the window makes its own.
+    explicit MainWindow(std::unique_ptr<Preloader> preloader = nullptr);
     ~MainWindow() override;
 
     Calculator& calculator() { return *m_calc; }
@@ -76,17 +78,18 @@ public:
     void endDrag() { m_dragging = false; }
 
 private:
-    void loadPictures();
     void buildKeys();
+    void afterFirstPaint();
     void buildMenu();
-    void applyShape();
     void handleKey(QKeyEvent* event, bool down);
     void setOutputForm(OutputForm form);
     void setAutoOutput(bool on);
 
+    std::unique_ptr<Preloader> m_preloader;
     Settings m_settings;
     OutputForm m_form = OutputForm::N8;
     SettingsFile m_file;
+    QString m_welcome;
     bool m_warnOnSaveFailure = true;
     QtScheduler m_scheduler;
     Voice m_voice;
@@ -112,6 +115,7 @@ private:
 
     bool m_keyPreview = false;
     bool m_firstShow = true;
+    bool m_firstPaint = true;
     bool m_dragging = false;
     QPoint m_dragOffset;
 

@@ -1,15 +1,17 @@
 // Tessaro: the calculator window.
 #include "desktop/FirstPaintReport.h"
 #include "desktop/MainWindow.h"
+#include "desktop/Preloader.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Started before the application object: the preloader works while Qt connects to the display.
+    auto preloader = std::make_unique<tessaro::Preloader>();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessaro");
     QApplication::setApplicationDisplayName("Tessaro");
-    QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
-    tessaro::MainWindow window;
+    tessaro::MainWindow window(std::move(preloader));
     tessaro::FirstPaintReport::attachIfAsked(&window);
     window.show();
     return QApplication::exec();

@@ -97,6 +97,15 @@ for cell in "0 D2" "1 D4"; do
   check "7 x 6 = shows glyph $glyph in cell $k (RMSE $r)" "$(awk -v r="$r" 'BEGIN { print (r < 0.02) ? "same" : "differs" }')" "same"
 done
 
+check "the program gives no warning about its threads" "$(grep -c 'main() thread' "$work/tessaro.log")" 0
+
+# Start-up does work on two threads: every start must reach its first paint.
+painted=0
+for _ in $(seq 15); do
+  TESSARO_REPORT_FIRST_PAINT=1 timeout 10 "$build/bin/tessaro" 2>/dev/null | grep -q '^first-paint-ms' && painted=$((painted + 1))
+done
+check "the window is painted on each of 15 starts" "$painted" 15
+
 # The keys and the result were spoken: the null sink's monitor heard more than silence.
 sleep 3
 kill "$recorder" 2>/dev/null || true

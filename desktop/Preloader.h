@@ -1,0 +1,55 @@
+#pragma once
+// Start-up work that needs no window runs on another core while Qt connects to the display and
+// the window is made: the skin, glyphs and indicators decoded, the outline traced, and the font
+// configuration read (the first text drawn would otherwise make Qt read it all, which costs
+// more than the rest of start-up). The window then waits only for what it has not got yet.
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <array>
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace tessaro {
+
+struct StartupPictures {
+    QImage released; // the skin with every key up
+    std::array<QImage, 10> indicators;
+    QHash<char, QImage> glyphs;
+    QRegion outline;
+};
+
+class Preloader {
+public:
+    Preloader();
+    ~Preloader();
+    Preloader(const Preloader&) = delete;
+    Preloader& operator=(const Preloader&) = delete;
+
+    // Waits for the pictures; they are handed over once.
+    StartupPictures takePictures();
+    // Needs the application object: loads the fonts that drawing `text` needs.
+    void warmFont(const QFont& font, const QString& text);
+    // Waits until the font database is ready for the first text.
+    void waitForFonts();
+
+private:
+    struct FontRequest {
+        QFont font;
+        QString text;
+    };
+    void run();
+    void giveFontRequest(std::optional<FontRequest> request);
+
+    std::promise<StartupPictures> m_pictures;
+    std::future<StartupPictures> m_picturesReady = m_pictures.get_future();
+    std::promise<std::optional<FontRequest>> m_fontRequest;
+    std::future<std::optional<FontRequest>> m_fontRequestGiven = m_fontRequest.get_future();
+    bool m_requestGiven = false;
+    std::thread m_thread;
+};
+
+} // namespace tessaro

@@ -1,0 +1,55 @@
+// The preloader runs as the program runs it: started before the application object, so its
+// worker touches Qt before Qt knows which thread is the main one.
+#include "desktop/Preloader.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int failures = 0;
+bool wrongThreadWarned = false;
+
+void check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
+    if (!ok) ++failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using tessaro::Preloader;
+    auto preloader = std::make_unique<Preloader>();
+    // Waiting here makes sure the worker has read the resources before the application exists.
+    tessaro::StartupPictures pictures = preloader->takePictures();
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt says so when it took another thread for the main one (windows then never get painted).
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains("main() thread")) wrongThreadWarned = true;
+    });
+    QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    check(!wrongThreadWarned, "Qt takes the thread that runs main() for its main thread");
+
+    check(pictures.released.size() == QSize(432, 439), "the released skin is decoded");
+    bool glyphsOk = pictures.glyphs.size() == 19;
+    for (const QImage& g : pictures.glyphs) glyphsOk = glyphsOk && g.size() == QSize(21, 48);
+    check(glyphsOk, "all 19 glyphs are decoded at 21 x 48");
+    bool indicatorsOk = true;
+    for (const QImage& i : pictures.indicators) indicatorsOk = indicatorsOk && !i.isNull();
+    check(indicatorsOk, "every indicator is decoded");
+    check(pictures.outline.contains(QPoint(200, 300)) && !pictures.outline.contains(QPoint(0, 0)),
+          "the outline holds the keypad and leaves the corner out");
+
+    preloader->warmFont(QFont(QStringLiteral("WenQuanYi Zen Hei")), QString::fromUtf8("欢迎使用"));
+    preloader->waitForFonts();
+    preloader->waitForFonts();
+    check(true, "waiting for the fonts twice returns");
+    {
+        Preloader neverAsked;
+    }
+    check(true, "a preloader never asked for fonts ends");
+    return failures == 0 ? 0 : 1;
+}
