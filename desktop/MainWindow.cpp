@@ -1,7 +1,6 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/Controls.h"
-#include "desktop/Preloader.h"
 #include "desktop/KeyboardMap.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
