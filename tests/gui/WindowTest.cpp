@@ -94,6 +94,8 @@ private slots:
         QVERIFY(!m_window->mask().isEmpty());
         QVERIFY(!m_window->mask().contains(QPoint(0, 0)));
         QVERIFY(m_window->mask().contains(QPoint(200, 300)));
+        // The icon is set once the window has been painted.
+        QCOMPARE(m_window->windowIcon().availableSizes().value(0), QSize(256, 256));
     }
 
     void everyKeyIsAControlOnItsRectangle() {
