@@ -69,9 +69,11 @@ void Preloader::run() {
     const auto request = m_fontRequestGiven.get();
     if (!request) return;
     // Drawn, not only measured, so every font the text needs is loaded.
+    QFont font;
+    font.fromString(request->font);
     QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&scratch);
-    p.setFont(request->font);
+    p.setFont(font);
     p.drawText(0, 8, request->text);
 }
 
@@ -83,7 +85,9 @@ void Preloader::giveFontRequest(std::optional<FontRequest> request) {
 }
 
 void Preloader::warmFont(const QFont& font, const QString& text) {
-    if (!m_requestGiven) giveFontRequest(FontRequest{font, text});
+    // A copy of the font would share its cache of loaded fonts with the caller's: the worker
+    // builds its own from the description.
+    if (!m_requestGiven) giveFontRequest(FontRequest{font.toString(), QString(text.constData(), text.size())});
 }
 
 void Preloader::waitForFonts() {

@@ -38,7 +38,7 @@ public:
 
 private:
     struct FontRequest {
-        QFont font;
+        QString font; // as QFont::toString(): a QFont of its own for the worker, nothing shared
         QString text;
     };
     void run();
