@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: the calculator after 12 × 3 = on its own Xvfb, cut to its outline.
+# Usage: scripts/make-screenshot.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=docs/screenshot.png
+XVFB_FIRST_DISPLAY=90
+source scripts/xvfb-session.sh
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME"
+
+"$build/bin/tessaro" >"$work/tessaro.log" 2>&1 &
+pids+=($!)
+calc=""
+for _ in $(seq 100); do
+  calc=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n 1) && [ -n "$calc" ] && break
+  sleep 0.1
+done
+[ -n "$calc" ] || { echo "the calculator window did not appear" >&2; exit 1; }
+sleep 0.5
+xdotool windowactivate --sync "$calc" 2>/dev/null || true
+xdotool key --delay 150 1 2 KP_Multiply 3 Return
+sleep 3 # the result is read out
+eval "$(xdotool getwindowgeometry --shell "$calc")"
+import -window root -crop "432x439+$X+$Y" +repage "$work/shot.png"
+# White in the one-bit mask is outside the calculator: transparent in the picture.
+convert resources/skin/Image1.bmp -negate "$work/alpha.png"
+convert "$work/shot.png" "$work/alpha.png" -alpha off -compose CopyOpacity -composite -strip "$out"
+echo "wrote $out"
