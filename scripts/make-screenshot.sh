@@ -7,17 +7,7 @@ build=${1:-build}
 out=docs/screenshot.png
 XVFB_FIRST_DISPLAY=90
 source scripts/xvfb-session.sh
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME"
-
-"$build/bin/tessaro" >"$work/tessaro.log" 2>&1 &
-pids+=($!)
-calc=""
-for _ in $(seq 100); do
-  calc=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n 1) && [ -n "$calc" ] && break
-  sleep 0.1
-done
-[ -n "$calc" ] || { echo "the calculator window did not appear" >&2; exit 1; }
+start_calculator "$build" || { echo "the calculator window did not appear" >&2; exit 1; }
 sleep 0.5
 xdotool windowactivate --sync "$calc" 2>/dev/null || true
 xdotool key --delay 150 1 2 KP_Multiply 3 Return

@@ -1,6 +1,6 @@
 # Sourced by the scripts that need a real X display: starts Xvfb on a free display number with
 # openbox, in a work folder that is removed at exit together with every process in `pids`.
-# Sets DISPLAY, `work` and `pids`.
+# Sets DISPLAY, `work` and `pids`; `start_calculator` starts the program on it.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -18,3 +18,18 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
+
+# Starts the calculator of BUILD_DIR with a configuration folder of its own and its output in
+# "$work/tessaro.log"; sets `calc` to its window. Fails when no window shows within 10 s.
+start_calculator() {
+  export XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  "$1/bin/tessaro" >"$work/tessaro.log" 2>&1 &
+  pids+=($!)
+  calc=""
+  for _ in $(seq 100); do
+    calc=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n 1) && [ -n "$calc" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

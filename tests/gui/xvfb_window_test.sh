@@ -25,16 +25,7 @@ parec -d tessaro_null.monitor --format=u8 --rate=22050 --channels=1 --raw >"$wor
 recorder=$!
 pids+=($recorder)
 
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME"
-"$build/bin/tessaro" >"$work/tessaro.log" 2>&1 &
-pids+=($!)
-calc=""
-for _ in $(seq 100); do
-  calc=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n 1) && [ -n "$calc" ] && break
-  sleep 0.1
-done
-[ -n "$calc" ] || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$calc")"
 wx=$X
