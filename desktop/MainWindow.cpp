@@ -331,6 +331,24 @@ void MainWindow::paintEvent(QPaintEvent*) {
         m_firstPaint = false;
         QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
     }
+    // Painted means mapped: only now does the window manager take a focus request.
+    if (m_focusOnPaint) {
+        m_focusOnPaint = false;
+        QTimer::singleShot(0, this, &MainWindow::takeFocus);
+    }
+}
+
+// The keyboard works the calculator: it takes the focus whenever it shows, also under window
+// managers that leave a new window unfocused.
+void MainWindow::takeFocus() {
+    activateWindow();
+    void* c = xcbConnection();
+    if (!c || !windowHandle()) return;
+    const auto id = static_cast<uint32_t>(windowHandle()->winId());
+    x11::requestActivation(c, id);
+    QTimer::singleShot(300, this, [this, c, id] {
+        if (isVisible() && !isActiveWindow()) x11::setInputFocus(c, id);
+    });
 }
 
 // What the first paint does not need: the key controls (transparent until pressed), the
@@ -366,6 +384,7 @@ void MainWindow::dragTo(QPoint globalPos) {
 
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    m_focusOnPaint = true;
     if (!m_firstShow) return;
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());

@@ -80,6 +80,7 @@ public:
 private:
     void buildKeys();
     void afterFirstPaint();
+    void takeFocus();
     void buildMenu();
     void handleKey(QKeyEvent* event, bool down);
     void setOutputForm(OutputForm form);
@@ -116,6 +117,7 @@ private:
     bool m_keyPreview = false;
     bool m_firstShow = true;
     bool m_firstPaint = true;
+    bool m_focusOnPaint = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
 

@@ -6,6 +6,44 @@
 #include <xcb/xcb.h>
 
 namespace tessaro::x11 {
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_atom_t a = XCB_ATOM_NONE;
+    if (auto* reply = xcb_intern_atom_reply(c, cookie, nullptr)) {
+        a = reply->atom;
+        std::free(reply);
+    }
+    return a;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+} // namespace
+
+void requestActivation(void* connection, uint32_t window) {
+    auto* c = static_cast<xcb_connection_t*>(connection);
+    if (!c || !window) return;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = atom(c, "_NET_ACTIVE_WINDOW");
+    ev.data.data32[0] = 2; // source: a pager, which focus-stealing prevention lets through
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+void setInputFocus(void* connection, uint32_t window) {
+    auto* c = static_cast<xcb_connection_t*>(connection);
+    if (!c || !window) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void setWindowStates(void* connection, uint32_t window, const char* first, const char* second, bool on) {
     auto* c = static_cast<xcb_connection_t*>(connection);
     if (!c || !window) return;
@@ -31,8 +69,7 @@ void setWindowStates(void* connection, uint32_t window, const char* first, const
     ev.data.data32[1] = atoms[1];
     ev.data.data32[2] = atoms[2];
     ev.data.data32[3] = 1; // a normal application
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     // A window that is not mapped yet carries its states in the property itself: the window
     // manager reads it when the window appears.

@@ -12,4 +12,11 @@ inline void setWindowState(void* xcbConnection, uint32_t window, const char* sta
     setWindowStates(xcbConnection, window, state, nullptr, on);
 }
 
+// Asks the window manager to activate the window as a pager would (source 2): window managers
+// that refuse a new window the focus still honour that request.
+void requestActivation(void* xcbConnection, uint32_t window);
+// Gives the window the keyboard focus directly: for a display without a window manager, or
+// one that ignored the request.
+void setInputFocus(void* xcbConnection, uint32_t window);
+
 } // namespace tessaro::x11

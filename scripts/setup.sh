@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libbenchmark-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-multimedia-dev libxcb1-dev libfontconfig-dev fonts-wqy-zenhei
-  xvfb xauth openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils
+  xvfb xauth openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -42,3 +42,20 @@ start_calculator() {
   done
   return 1
 }
+
+# Starts a sound server of its own with a null sink and records its monitor, 8-bit mono at
+# 22050 Hz, into "$work/voice.raw": what the calculator says. Sets `recorder` to the recording's
+# process.
+start_sound_server() {
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=tessaro_null" \
+    --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  parec -d tessaro_null.monitor --format=u8 --rate=22050 --channels=1 --raw --latency-msec=20 \
+    >"$work/voice.raw" 2>/dev/null &
+  recorder=$!
+  pids+=($recorder)
+}

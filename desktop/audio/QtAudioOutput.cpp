@@ -13,26 +13,35 @@ namespace {
 
 class QtAudioOutput : public AudioOutput {
 public:
-    explicit QtAudioOutput(const QAudioDevice& device) {
-        QAudioFormat format;
-        format.setSampleRate(22050);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::UInt8);
-        m_sink = std::make_unique<QAudioSink>(device, format);
+    explicit QtAudioOutput(const QAudioDevice& device) : m_device(device) {
+        m_format.setSampleRate(22050);
+        m_format.setChannelCount(1);
+        m_format.setSampleFormat(QAudioFormat::UInt8);
     }
-    ~QtAudioOutput() override { m_sink->stop(); }
+    ~QtAudioOutput() override { stop(); }
 
+    // A fresh sink for every clip: a restarted sink asks the sound server for a smaller buffer
+    // each time, until its streams play nothing at all.
     void play(const QByteArray& pcm) override {
-        m_sink->stop();
-        m_buffer.close();
-        m_buffer.setData(pcm);
-        m_buffer.open(QIODevice::ReadOnly);
-        m_sink->start(&m_buffer);
+        stop();
+        m_buffer = std::make_unique<QBuffer>();
+        m_buffer->setData(pcm);
+        m_buffer->open(QIODevice::ReadOnly);
+        m_sink = std::make_unique<QAudioSink>(m_device, m_format);
+        m_sink->start(m_buffer.get());
     }
 
 private:
+    void stop() {
+        if (m_sink) m_sink->stop();
+        m_sink.reset();
+        m_buffer.reset();
+    }
+
+    QAudioDevice m_device;
+    QAudioFormat m_format;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QAudioSink> m_sink;
-    QBuffer m_buffer;
 };
 
 } // namespace

@@ -13,17 +13,7 @@ xmessage -geometry 1000x740+0+0 -name behind "behind" >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 
-# A sound server of our own with a null sink: what the calculator says is recorded from its monitor.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=tessaro_null" \
-  --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-parec -d tessaro_null.monitor --format=u8 --rate=22050 --channels=1 --raw >"$work/voice.raw" 2>/dev/null &
-recorder=$!
-pids+=($recorder)
+start_sound_server
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 sleep 1
