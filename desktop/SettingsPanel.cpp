@@ -15,6 +15,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <span>
+#include <QStyle>
+#include <QStyleFactory>
+
+
 namespace tessaro {
 namespace {
 
@@ -72,6 +77,21 @@ const RadioGroupDef kRadioGroups[] = {
 
 } // namespace
 
+namespace {
+
+// A titled group whose controls sit in a grid, tight enough for the whole panel to fit.
+std::pair<QGroupBox*, QGridLayout*> makeGroup(const char* name, const char* title, QWidget* parent) {
+    auto* box = new QGroupBox(u8(title), parent);
+    box->setObjectName(name);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 0, 4, 2);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(0);
+    return {box, grid};
+}
+
+} // namespace
+
 SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     : QFrame(window), m_window(window), m_settings(settings) {
     setObjectName("Panel1");
@@ -79,16 +99,21 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     setCursor(Qt::SizeAllCursor);
     setFrameShape(QFrame::Panel);
     setAutoFillBackground(true);
-    setStyleSheet("#Panel1 { background: rgb(192,220,192); } QWidget { font-size: 11px; }"
-                  " QCheckBox, QRadioButton, QPushButton, QLineEdit, QSpinBox { }");
+    QPalette money = palette();
+    money.setColor(QPalette::Window, QColor(192, 220, 192));
+    setPalette(money);
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
+
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(6, 4, 6, 6);
+    outer->setContentsMargins(4, 2, 4, 4);
     outer->setSpacing(2);
     auto* frame = new QGroupBox(u8("参数设置"), this);
     frame->setObjectName("GroupBox2");
     auto* inner = new QVBoxLayout(frame);
     inner->setSpacing(1);
-    inner->setContentsMargins(4, 2, 4, 2);
+    inner->setContentsMargins(4, 0, 4, 3);
     outer->addWidget(frame);
 
     // Every check box alike: its caption, name and start value, and its key stored on each click.
@@ -104,18 +129,23 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
         });
         return c;
     };
+    // Check boxes two to a row unless a row is given.
+    auto addChecks = [&](QGridLayout* grid, int firstRow, const auto& defs, QWidget* parent, int columns = 2) {
+        int i = 0;
+        for (const CheckDef& d : defs) {
+            grid->addWidget(makeCheck(d, parent), firstRow + i / columns, i % columns);
+            ++i;
+        }
+    };
 
-    auto* display = new QGroupBox(u8("显示设置"), frame);
-    display->setObjectName("GroupBox4");
-    auto* dl = new QVBoxLayout(display);
-    dl->setSpacing(1);
-    dl->setContentsMargins(4, 2, 4, 2);
-    auto* placesRow = new QHBoxLayout;
+    auto [display, dl] = makeGroup("GroupBox4", "显示设置", frame);
     auto* placesLabel = new QLabel(u8("小数位精度设置"), display);
     placesLabel->setObjectName("Label15");
     auto* places = new QSpinBox(display);
     places->setObjectName("UpDown1");
     places->setRange(-1, 15);
+    places->setMinimumWidth(56);
+    placesLabel->setBuddy(places);
     bool ok = false;
     const int stored = QString::fromStdString(m_settings.Device_point).toInt(&ok);
     places->setValue(ok ? std::clamp(stored, -1, 15) : 0);
@@ -130,33 +160,26 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
         m_settings.Device_point = std::to_string(v);
         m_window->saveSetting("Device_point", QString::number(v));
     });
+    auto* placesRow = new QHBoxLayout;
+    placesRow->setSpacing(6);
     placesRow->addWidget(placesLabel);
     placesRow->addWidget(places);
     placesRow->addStretch();
-    dl->addLayout(placesRow);
-    for (const CheckDef& d : kDisplayChecks) dl->addWidget(makeCheck(d, display));
+    dl->addLayout(placesRow, 0, 0, 1, 2);
+    addChecks(dl, 1, kDisplayChecks, display);
     inner->addWidget(display);
 
-    auto* output = new QGroupBox(u8("数据自动输出下层软件窗口设置"), frame);
-    output->setObjectName("GroupBox3");
-    auto* ol = new QGridLayout(output);
-    ol->setSpacing(1);
-    ol->setContentsMargins(4, 2, 4, 2);
-    int i = 0;
-    for (const CheckDef& d : kOutputChecks) {
-        ol->addWidget(makeCheck(d, output), i / 2, i % 2);
-        ++i;
-    }
+    auto [output, ol] = makeGroup("GroupBox3", "数据自动输出下层软件窗口设置", frame);
+    addChecks(ol, 0, kOutputChecks, output);
     inner->addWidget(output);
 
+    // The two small groups share a row.
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(4);
     for (const RadioGroupDef& g : kRadioGroups) {
-        auto* box = new QGroupBox(u8(g.title), frame);
-        box->setObjectName(g.box);
-        auto* bl = new QHBoxLayout(box);
-        bl->setSpacing(4);
-        bl->setContentsMargins(4, 2, 4, 2);
+        auto [box, bl] = makeGroup(g.box, g.title, frame);
         auto* group = new QButtonGroup(box);
-        auto* grid = g.buttons.size() > 2 ? new QGridLayout : nullptr;
+        const int columns = g.buttons.size() > 2 ? 2 : 3;
         int n = 0;
         for (const RadioDef& r : g.buttons) {
             auto* b = new QRadioButton(u8(r.caption), box);
@@ -164,46 +187,51 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
             b->setCursor(Qt::ArrowCursor);
             group->addButton(b);
             b->setChecked(m_settings.*g.value == r.value);
-            if (grid) grid->addWidget(b, n / 2, n % 2);
-            else bl->addWidget(b);
+            bl->addWidget(b, n / columns, n % columns);
             ++n;
             connect(b, &QRadioButton::clicked, this, [this, g, r] {
                 m_settings.*g.value = r.value;
                 m_window->saveSetting(g.key, r.value);
             });
         }
-        if (grid) bl->addLayout(grid);
         if (g.value == &Settings::Device_HotKey) {
             auto* plus = new QLabel("+", box);
             plus->setObjectName("Label23");
             auto* key = new QLineEdit(QString::fromStdString(m_settings.Device_HotKey_char), box);
             key->setObjectName("Edit3");
             key->setReadOnly(true);
-            key->setFixedWidth(40);
-            bl->addWidget(plus);
-            bl->addWidget(key);
+            key->setFixedWidth(36);
+            key->setAccessibleName(u8(g.title));
+            bl->addWidget(plus, 0, n);
+            bl->addWidget(key, 0, n + 1);
         }
-        bl->addStretch();
-        inner->addWidget(box);
+        bl->setColumnStretch(bl->columnCount(), 1);
+        if (g.value == &Settings::Device_ESC_zero || g.value == &Settings::Device_HotKey) {
+            pair->addWidget(box);
+            if (pair->count() == 2) inner->addLayout(pair);
+        } else {
+            inner->addWidget(box);
+        }
     }
 
-    auto* other = new QGroupBox(u8("其它设置"), this);
-    other->setObjectName("GroupBox6");
-    auto* otl = new QGridLayout(other);
-    otl->setSpacing(1);
-    otl->setContentsMargins(4, 2, 4, 2);
-    i = 0;
-    for (const CheckDef& d : kOtherChecks) {
-        // Three short captions in the first row, the long one below them.
-        otl->addWidget(makeCheck(d, other), i < 3 ? 0 : 1, i < 3 ? i : 0, 1, i < 3 ? 1 : 3);
-        ++i;
-    }
+    auto [other, otl] = makeGroup("GroupBox6", "其它设置", this);
+    // Three short captions in the first row, the long one below them.
+    // Three short captions in the first row, the long one below them.
+    addChecks(otl, 0, std::span(kOtherChecks).first(3), other, 3);
+    otl->addWidget(makeCheck(kOtherChecks[3], other), 1, 0, 1, 3);
     outer->addWidget(other);
     auto* ok1 = new QPushButton(u8("确 定"), this);
     ok1->setObjectName("Button1");
     ok1->setCursor(Qt::ArrowCursor);
     connect(ok1, &QPushButton::clicked, this, &QWidget::hide);
     outer->addWidget(ok1, 0, Qt::AlignHCenter);
+    // Group titles on the frame line, as the panel's captions are drawn on most desktops'
+    // classic look: the roomier default style needs more height than the panel has.
+    if (QStyle* classic = QStyleFactory::create("Windows")) {
+        classic->setParent(this);
+        setStyle(classic);
+        for (QWidget* w : findChildren<QWidget*>()) w->setStyle(classic);
+    }
 }
 
 void SettingsPanel::mousePressEvent(QMouseEvent* e) {

@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -259,6 +263,56 @@ private slots:
         QVERIFY(!panel->isVisible());
     }
 
+    // Every control whole: inside the panel, apart from the others, its caption within its
+    // width by the font's own metrics; the decimal places change by the arrows alone.
+    void settingsPanelIsReadable() {
+        start();
+        m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
+        SettingsPanel* panel = m_window->settingsPanel();
+        QCOMPARE(panel->size(), QSize(337, 393));
+        QList<QWidget*> controls;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            const bool leaf = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                              qobject_cast<QAbstractSpinBox*>(w) ||
+                              (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+            if (leaf && w->isVisible()) controls << w;
+        }
+        QVERIFY(controls.size() >= 20);
+        auto place = [panel](QWidget* w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+        for (QWidget* w : controls) {
+            const QByteArray name = w->objectName().toUtf8();
+            QVERIFY2(panel->rect().contains(place(w)), name);
+            QVERIFY2(w->height() >= w->sizeHint().height(), name);
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), name);
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                QVERIFY2(b->width() >= b->sizeHint().width() && b->fontMetrics().horizontalAdvance(b->text()) < b->width(),
+                         name);
+            if (auto* l = qobject_cast<QLabel*>(w))
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), name);
+            for (QWidget* other : controls)
+                if (other != w) QVERIFY2(!place(w).intersects(place(other)), name + " overlaps " + other->objectName().toUtf8());
+        }
+        for (auto* box : panel->findChildren<QGroupBox*>()) {
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 < box->width(), box->objectName().toUtf8());
+            QVERIFY2(panel->rect().contains(place(box)), box->objectName().toUtf8());
+        }
+
+        auto* places = panel->findChild<QSpinBox*>("UpDown1");
+        QStyleOptionSpinBox option;
+        option.initFrom(places);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        const QRect up = places->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, places);
+        const QRect down = places->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, places);
+        QVERIFY(up.height() >= 6 && down.height() >= 6);
+        QCOMPARE(places->value(), -1);
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(places, Qt::LeftButton, {}, up.center());
+        QCOMPARE(places->value(), 3);
+        QVERIFY(settingsText().contains("Device_point=3"));
+        QTest::mouseClick(places, Qt::LeftButton, {}, down.center());
+        QCOMPARE(places->value(), 2);
+        QVERIFY(settingsText().contains("Device_point=2"));
+    }
+
     void escapeAndF1() {
         start("[Setup]\nDevice_ESC_zero=0\nDevice_ESC_exit=0\n");
         QTest::keyClick(m_window.get(), Qt::Key_F1);
@@ -269,7 +323,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless told otherwise: the panel's layout is also checked on a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

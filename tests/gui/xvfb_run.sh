@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs a command on an Xvfb display of its own with openbox, through Qt's xcb platform.
+# Usage: xvfb_run.sh SOURCE_DIR COMMAND [ARG]...
+set -euo pipefail
+source "$1/scripts/xvfb-session.sh"
+shift
+export QT_QPA_PLATFORM=xcb HOME="$work/home"
+mkdir -p "$HOME"
+"$@"
