@@ -21,7 +21,6 @@ W, H = 432, 439
 SS = 4  # supersampling of the body and the keys
 LCD_BG = (198, 234, 244)
 LCD_INK = (24, 34, 40)
-LCD_GHOST = (184, 219, 230)
 
 SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -156,7 +155,10 @@ def draw_body():
     d.text((24, 12), "Tessaro", font=font(SANS_BOLD, 17), fill=(52, 58, 68))
     d.text((24, 11), "Tessaro", font=font(SANS_BOLD, 17), fill=(250, 250, 252))
     d.text((330, 17), "TS-2150", font=font(SANS_BOLD, 11), fill=(70, 76, 86))
-    d.text((248, 18), "VOICE CALCULATOR", font=font(SANS, 8), fill=(82, 88, 98))
+    # The caption ends a few pixels before the model name.
+    caption_font = font(SANS, 8)
+    caption_width = d.textlength("VOICE CALCULATOR", font=caption_font)
+    d.text((324 - caption_width, 18), "VOICE CALCULATOR", font=caption_font, fill=(82, 88, 98))
     # Keep the picture white outside the body so the outline mask and the picture agree.
     return body
 
@@ -293,9 +295,10 @@ def draw_glyph(name):
     # A slight forward slant, as on real seven-segment displays.
     def slant(poly):
         return [((x + (48 - y) * 0.06) * SS, y * SS) for x, y in poly]
+    # Lit segments only: blank cells show the bare glass, so a glyph carries no unlit shadow.
     if name in GLYPH_SEGMENTS:
-        for s, poly in segs.items():
-            d.polygon(slant(poly), fill=LCD_INK if s in lit else LCD_GHOST)
+        for s in lit:
+            d.polygon(slant(segs[s]), fill=LCD_INK)
     elif name == "DP":
         d.ellipse((2 * SS, 40 * SS, 7 * SS, 45 * SS), fill=LCD_INK)
     elif name == "DQW":
@@ -350,9 +353,10 @@ def op_sign(kind):
 
 # --- small pictures ------------------------------------------------------------------------
 
-def tray_button(pressed):
+def tray_button(pressed, backdrop):
+    """The button drawn over `backdrop`, the 31 x 19 piece of faceplate it sits on."""
     big = (31 * SS, 19 * SS)
-    img = vertical_gradient(big, (176, 181, 189), (150, 156, 165))
+    img = backdrop.resize(big, Image.LANCZOS)
     d = ImageDraw.Draw(img)
     top, bottom = ((70, 76, 86), (96, 102, 112)) if pressed else ((128, 136, 148), (64, 70, 80))
     cap = vertical_gradient((29 * SS, 17 * SS), top, bottom)
@@ -443,7 +447,8 @@ def main():
     body = draw_body()
     up = body.copy()
     down = body.copy()
-    tray = tray_button(False)
+    tray_backdrop = body.crop((204, 18, 204 + 31, 18 + 19))
+    tray = tray_button(False, tray_backdrop)
     up.paste(tray, (204, 18))
     down.paste(tray, (204, 18))
     for name, rect in keys.items():
@@ -490,8 +495,8 @@ def main():
         save_bmp_palette(img, os.path.join(ind_dir, f"{name}.bmp"), 8)
 
     icon_dir = ensure(os.path.join(OUT, "icons"))
-    tray_button(False).save(os.path.join(icon_dir, "Image7.png"))
-    tray_button(True).save(os.path.join(icon_dir, "Image8.png"))
+    tray.save(os.path.join(icon_dir, "Image7.png"))
+    tray_button(True, tray_backdrop).save(os.path.join(icon_dir, "Image8.png"))
     icon(32).save(os.path.join(icon_dir, "tessaro-32.png"))
     icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
     for kind in ("checked", "unchecked", "check"):

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -137,6 +138,37 @@ TEST(Artwork, EveryKeyLooksPressedInThePressedPicture) {
     }
     // Away from the keys the two pictures are the same photograph.
     EXPECT_LT(meanDifference(up, 0, down, 138, {14, 420, 400, 12}), 3.0);
+}
+
+int luminance(uint32_t p) { return static_cast<int>(((p >> 16) & 0xff) * 3 + ((p >> 8) & 0xff) * 6 + (p & 0xff)) / 10; }
+
+// Blank cells show the bare glass, so a glyph shows no unlit segments either: "1" lights only
+// the right-hand segments, and the left of its cell is glass.
+TEST(Artwork, GlyphsShowOnlyTheirLitSegments) {
+    // 7 lights the top bar as well: below it the left is glass.
+    for (auto [g, top] : {std::pair{"D1", 0}, {"D7", 12}}) {
+        auto glyph = decodeBmp(readFile(std::string("glyphs/") + g + ".bmp"));
+        ASSERT_TRUE(glyph) << g;
+        for (int y = top; y < 48; ++y)
+            for (int x = 0; x < 10; ++x) // within the resampling's ripple of the glass colour
+                ASSERT_LE(std::abs(luminance(glyph->at(x, y)) - luminance(0xc6eaf4u)), 3) << g << " at " << x << "," << y;
+    }
+}
+
+TEST(Artwork, TheFaceplateReadsCleanly) {
+    RgbImage up = readJpeg("skin/MAIN_UP.jpg", 432, 439);
+    ASSERT_FALSE(up.pixels.empty());
+    // The tray button's corners are faceplate, like the pixels just beside them: no square behind it.
+    for (auto [x, y, bx, by] : {std::array{205, 19, 201, 19}, {233, 19, 237, 19}, {205, 35, 201, 35}, {233, 35, 237, 35}})
+        EXPECT_LT(std::abs(luminance(up.at(x, y)) - luminance(up.at(bx, by))), 12) << x << "," << y;
+    // A column of bare faceplate between "VOICE CALCULATOR" and the model name.
+    bool gap = false;
+    for (int x = 318; x < 331 && !gap; ++x) {
+        bool bare = true;
+        for (int y = 16; y < 29; ++y) bare = bare && luminance(up.at(x, y)) > 160;
+        gap = bare;
+    }
+    EXPECT_TRUE(gap);
 }
 
 TEST(Artwork, TheSwitchPicturesDiffer) {
