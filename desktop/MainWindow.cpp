@@ -2,6 +2,7 @@
 
 #include "desktop/Controls.h"
 #include "desktop/KeyboardMap.h"
+#include "desktop/MessageBoxes.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
 #include "platform/X11WindowState.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -100,7 +100,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
         saveSetting(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), QString::fromStdString(value));
     };
     m_enginePorts.errorBox = [this](std::string_view text) {
-        QMessageBox::critical(this, tr8("错误！"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        showError(this, tr8("错误！"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
     m_displayPorts.setClipboard = [](const std::string& t) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(t));
@@ -157,7 +157,7 @@ SettingsPanel* MainWindow::settingsPanel() {
 
 QWidget* MainWindow::helpWindow() {
     if (m_help) return m_help.get();
-    auto* help = new QWidget(nullptr, Qt::Window);
+    auto* help = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
     help->setObjectName("Form1");
     help->setWindowTitle("Tessaro");
     help->setGeometry(279, 132, 696, 568);
@@ -287,26 +287,28 @@ void MainWindow::syncScreen() {
 
 void MainWindow::saveSetting(const QString& key, const QString& value) {
     if (m_file.save(key, value) || !m_warnOnSaveFailure) return;
-    QMessageBox::warning(this, tr8("警告"), tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
-    if (QMessageBox::question(this, tr8("提示"), tr8("是否继续提示该警告信息!"), QMessageBox::Yes | QMessageBox::No) ==
-        QMessageBox::No)
-        m_warnOnSaveFailure = false;
+    showWarning(this, tr8("警告"), tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
+    if (!askYesNo(this, tr8("提示"), tr8("是否继续提示该警告信息!"))) m_warnOnSaveFailure = false;
 }
 
 void MainWindow::showHelp() {
     QWidget* help = helpWindow();
-    help->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     help->show();
+    keepOffTaskbar(help);
     help->raise();
     help->activateWindow();
 }
 
 void MainWindow::closeWithConfirmation() {
-    if (m_settings.Device_ESC_exit &&
-        QMessageBox::question(this, tr8("提示"), tr8("确认关闭语音计算器吗？"), QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
-        return;
+    if (m_settings.Device_ESC_exit && !askYesNo(this, tr8("提示"), tr8("确认关闭语音计算器吗？"))) return;
     close();
+}
+
+// No window of the program has a taskbar button.
+void MainWindow::keepOffTaskbar(QWidget* window) {
+    void* c = xcbConnection();
+    if (c && window->windowHandle())
+        x11::setWindowState(c, static_cast<uint32_t>(window->windowHandle()->winId()), "_NET_WM_STATE_SKIP_TASKBAR", true);
 }
 
 void MainWindow::applyStayOnTop(bool on) {
@@ -360,6 +362,8 @@ void MainWindow::afterFirstPaint() {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
+    // The tape line is neither body nor LCD: a press there neither drags nor closes the panel.
+    if (m_tape->geometry().contains(e->position().toPoint())) return;
     hideSettingsPanel();
     if (e->button() == Qt::LeftButton) beginDrag(e->globalPosition().toPoint());
 }
@@ -422,6 +426,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::handleKey(QKeyEvent* e, bool down) {
     const int v = virtualKey(e);
     if (v == 0) return;
+    // A release counts only after a press this window had: Esc that closed the pop-up menu
+    // must not close the calculator on its way up.
+    if (down) m_keysDown.insert(v);
+    else if (!m_keysDown.remove(v)) return;
     if (down && ctrlAlone(e)) {
         auto key = ctrlMemoryKey(v);
         if (!key || (*key == KeyId::mc && m_calc->state().grabInProgress)) return;

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -81,6 +82,7 @@ private:
     void buildKeys();
     void afterFirstPaint();
     void takeFocus();
+    static void keepOffTaskbar(QWidget* window);
     void buildMenu();
     void handleKey(QKeyEvent* event, bool down);
     void setOutputForm(OutputForm form);
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<QWidget> m_unitWindow;
 
     bool m_keyPreview = false;
+    QSet<int> m_keysDown;
     bool m_firstShow = true;
     bool m_firstPaint = true;
     bool m_focusOnPaint = false;

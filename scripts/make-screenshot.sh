@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the calculator after 12 × 3 = on its own Xvfb, cut to its outline.
+# Makes docs/screenshot.png: the calculator after 12 × 3 = on its own Xvfb, cut to its outline;
+# and docs/settings-panel.png: the settings panel open over it.
 # Usage: scripts/make-screenshot.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +19,13 @@ import -window root -crop "432x439+$X+$Y" +repage "$work/shot.png"
 convert resources/skin/Image1.bmp -negate "$work/alpha.png"
 convert "$work/shot.png" "$work/alpha.png" -alpha off -compose CopyOpacity -composite -strip "$out"
 echo "wrote $out"
+
+# The settings panel, from the LCD's menu: the arrow keys pass over the greyed items.
+xdotool mousemove $((X + 200)) $((Y + 70)) click 3
+sleep 0.5
+xdotool key --delay 100 Down Down Down Return
+sleep 0.5
+xdotool mousemove 5 5
+sleep 0.3
+import -window root -crop "345x401+$((X + 42))+$((Y + 16))" +repage -strip docs/settings-panel.png
+echo "wrote docs/settings-panel.png"

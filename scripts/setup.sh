@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-multimedia-dev libxcb1-dev libfontconfig-dev fonts-wqy-zenhei
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libxcb1-dev libfontconfig-dev fonts-wqy-zenhei
   xvfb xauth openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
 )
 

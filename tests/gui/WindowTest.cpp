@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,12 +39,18 @@ public:
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible()) continue;
             texts << box->windowTitle() + "|" + box->text();
+            QStringList captions;
+            // Without the mnemonic: "否(&N)" reads 否.
+            for (QAbstractButton* b : box->buttons()) captions << b->text().remove(QRegularExpression("\\(&.\\)"));
+            captions.sort();
+            buttons << captions.join(',');
             QAbstractButton* b = box->button(m_answer);
             if (!b) b = box->button(QMessageBox::Ok);
             if (b) b->click();
         }
     }
     QStringList texts;
+    QStringList buttons;
     QMessageBox::StandardButton m_answer;
 
 private:
@@ -221,6 +228,9 @@ private slots:
         QTRY_VERIFY(key("voice"));
         QVERIFY(no.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
         QCOMPARE(no.texts[1], QString::fromUtf8("提示|是否继续提示该警告信息!"));
+        // Qt's own buttons speak Chinese too.
+        QCOMPARE(no.buttons[0], QString::fromUtf8("确定"));
+        QCOMPARE(no.buttons[1], QString::fromUtf8("否,是"));
         // Answered No: later failures stay quiet, and the change holds for this run.
         click("voice");
         QTest::qWait(100);
@@ -311,6 +321,36 @@ private slots:
         QTest::mouseClick(places, Qt::LeftButton, {}, down.center());
         QCOMPARE(places->value(), 2);
         QVERIFY(settingsText().contains("Device_point=2"));
+    }
+
+    // Esc that closes the pop-up menu reaches the window only as a release: it must not close it.
+    void escapeThatClosesTheMenuKeepsTheCalculator() {
+        start("[Setup]\nDevice_ESC_zero=0\nDevice_ESC_exit=0\n");
+        m_window->showPopupMenu(m_window->mapToGlobal(QPoint(200, 70)));
+        QMenu* menu = m_window->popupMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyPress(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTest::keyRelease(m_window.get(), Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        // A whole press and release still closes it.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    // The body and the LCD move the window; the tape line does not.
+    void draggingByBodyAndLcdOnly() {
+        start();
+        auto drag = [this](QWidget* w, QPoint at) {
+            const QPoint before = m_window->pos();
+            QTest::mousePress(w, Qt::LeftButton, {}, at);
+            QTest::mouseMove(w, at + QPoint(30, 20));
+            QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(30, 20));
+            return m_window->pos() - before;
+        };
+        QCOMPARE(drag(m_window->findChild<QLabel*>("show_gs"), QPoint(100, 6)), QPoint(0, 0));
+        QCOMPARE(drag(m_window->findChild<LcdWidget*>("screen_font"), QPoint(100, 30)), QPoint(30, 20));
+        QCOMPARE(drag(m_window.get(), QPoint(30, 300)), QPoint(30, 20));
     }
 
     void escapeAndF1() {

@@ -78,6 +78,17 @@ for cell in "0 D2" "1 D4"; do
   check "7 x 6 = shows glyph $glyph in cell $k (RMSE $r)" "$(awk -v r="$r" 'BEGIN { print (r < 0.02) ? "same" : "differs" }')" "same"
 done
 
+# The help window has no taskbar button either.
+xdotool key F1
+help=""
+for _ in $(seq 30); do
+  help=$(xdotool search --onlyvisible --name '^Tessaro$' | grep -vx "$calc" | head -n 1) && [ -n "$help" ] && break
+  sleep 0.1
+done
+check "the help window shows" "$([ -n "$help" ] && echo yes)" yes
+check "the help window asks to stay off the taskbar" \
+  "$(xprop -id "${help:-0}" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR && echo yes)" yes
+
 check "the program gives no warning about its threads" "$(grep -c 'main() thread' "$work/tessaro.log")" 0
 
 # Start-up does work on two threads: every start must reach its first paint.
