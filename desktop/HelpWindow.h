@@ -1,0 +1,13 @@
+#pragma once
+// The help window `Form1`: the manual and the keyboard's keys, read-only.
+#include <QWidget>
+
+namespace tessaro {
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    HelpWindow();
+};
+
+} // namespace tessaro

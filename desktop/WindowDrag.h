@@ -1,0 +1,29 @@
+#pragma once
+// Moving a widget by the pointer: the calculator by its body or LCD, the settings panel by its
+// free surface. Positions are global, so a child widget and a top-level window move alike.
+#include <QPoint>
+#include <functional>
+
+class QWidget;
+
+namespace tessaro {
+
+class WindowDrag {
+public:
+    // `moved` is told the step of every move (the unit window follows the calculator).
+    explicit WindowDrag(QWidget* target, std::function<void(QPoint step)> moved = {})
+        : m_target(target), m_moved(std::move(moved)) {}
+
+    void begin(QPoint globalPos);
+    void moveTo(QPoint globalPos);
+    void end() { m_active = false; }
+    bool active() const { return m_active; }
+
+private:
+    QWidget* m_target;
+    std::function<void(QPoint)> m_moved;
+    bool m_active = false;
+    QPoint m_offset;
+};
+
+} // namespace tessaro
