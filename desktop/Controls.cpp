@@ -101,12 +101,12 @@ void LcdWidget::paintEvent(QPaintEvent*) {
 void LcdWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) m_window->showPopupMenu(e->globalPosition().toPoint());
     m_window->hideSettingsPanel();
-    if (e->button() == Qt::LeftButton) m_window->beginDrag(e->globalPosition().toPoint());
+    if (e->button() == Qt::LeftButton) m_window->drag().begin(e->globalPosition().toPoint());
 }
 
-void LcdWidget::mouseMoveEvent(QMouseEvent* e) { m_window->dragTo(e->globalPosition().toPoint()); }
+void LcdWidget::mouseMoveEvent(QMouseEvent* e) { m_window->drag().moveTo(e->globalPosition().toPoint()); }
 
-void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->endDrag(); }
+void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->drag().end(); }
 
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {
     const KeyDef& k = keyDef(KeyId::Image5);

@@ -1,23 +1,22 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/Controls.h"
-#include "desktop/KeyboardMap.h"
+#include "desktop/HelpWindow.h"
+#include "desktop/KeyboardInput.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/Resources.h"
+#include "desktop/PopupMenu.h"
 #include "desktop/SettingsPanel.h"
+#include "desktop/UnitWindow.h"
 #include "platform/X11WindowState.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
@@ -28,37 +27,7 @@ namespace {
 constexpr QSize kWindowSize{520, 539};
 constexpr int kPressedTop = 138; // the pressed picture starts at this row of the skin
 
-// The output-form items of the menu.
-constexpr std::pair<const char*, OutputForm> kFormItems[] = {
-    {"N8", OutputForm::N8}, {"N15", OutputForm::N15}, {"N4", OutputForm::N4}, {"N5", OutputForm::N5}};
-
 QString tr8(const char* s) { return QString::fromUtf8(s); }
-
-const char* const kManual[] = {
-    "Tessaro V2.15",
-    "",
-    "一台会说话的桌面计算器：四则运算与存储、十六/十/八/二进制与位运算、",
-    "三角与双曲函数、表达式计算、人民币大写、常用单位换算、物理常数和个人所得税。",
-    "",
-    "小技巧：",
-    "在显示屏上按鼠标右键打开菜单；拖动计算器外壳或显示屏可以移动窗口。",
-    "许多按键的右键功能印在按键上方（反函数、开方、常数表、一次位移）。",
-    "",
-    "键盘操作说明：",
-    "\"1，2，3，4，5，6，7，8，9，0\"为相应数字按钮。",
-    "\"+，-，. ，*，/\"为相应运算按钮。",
-    "Ctrl+\"+、-、*、/\"为存储加、减、乘、除。",
-    "Ctrl+\"C\"为存储清除。",
-    "Ctrl+\"R或回车\"为存储显示。",
-    "Ctrl+\"S\"为存储。",
-    "\"[ ,]\"为左、右位移操作。",
-    "\"←\"为退格键。",
-    "\"F1\"为软件帮助！",
-    "\"PageDown\"为归零。",
-    "\"End\"为清除。",
-    "\"Enter\"为\"=\"号按钮。",
-    "\"Esc\"为关闭计算器。",
-};
 
 void* xcbConnection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -69,7 +38,9 @@ void* xcbConnection() {
 
 MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      m_preloader(preloader ? std::move(preloader) : std::make_unique<Preloader>()) {
+      m_preloader(preloader ? std::move(preloader) : std::make_unique<Preloader>()),
+      // The unit window follows every drag, shown or not.
+      m_drag(this, [this](QPoint step) { m_unitWindow->move(m_unitWindow->pos() + step); }) {
     setObjectName("computer_qel");
     setWindowTitle("Tessaro");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -134,16 +105,16 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_tape->setPalette(tapePalette);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
-    auto* units = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    units->setObjectName("Form2");
-    units->setWindowTitle("Tessaro");
-    units->resize(400, 398);
-    m_unitWindow.reset(units);
-
-    qApp->installEventFilter(this);
+    m_unitWindow = std::make_unique<UnitWindow>();
+    m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
+                                   {[this](KeyId k, MouseButton b) { pressKey(k, b); },
+                                    [this](KeyId k, MouseButton b) { releaseKey(k, b); }, [this] { showHelp(); },
+                                    [this] { closeWithConfirmation(); }});
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setKeyPreview(bool on) { m_keyboard->setEnabled(on); }
 
 // The settings panel and the help window are made the first time they are asked for: the
 // calculator shows sooner, and most runs never open them.
@@ -156,21 +127,8 @@ SettingsPanel* MainWindow::settingsPanel() {
 }
 
 QWidget* MainWindow::helpWindow() {
-    if (m_help) return m_help.get();
-    auto* help = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-    help->setObjectName("Form1");
-    help->setWindowTitle("Tessaro");
-    help->setGeometry(279, 132, 696, 568);
-    auto* memo = new QPlainTextEdit(help);
-    memo->setObjectName("Memo1");
-    memo->setReadOnly(true);
-    memo->setGeometry(0, 0, 696, 568);
-    memo->setStyleSheet("QPlainTextEdit { background: rgb(255,255,225); font-size: 16px; }");
-    QStringList lines;
-    for (const char* line : kManual) lines << tr8(line);
-    memo->setPlainText(lines.join('\n'));
-    m_help.reset(help);
-    return help;
+    if (!m_help) m_help = std::make_unique<HelpWindow>();
+    return m_help.get();
 }
 QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
 
@@ -201,70 +159,28 @@ const QImage& MainWindow::switchPicture(NumberBase base) {
 }
 
 QMenu* MainWindow::popupMenu() {
-    if (!m_menu) buildMenu();
-    return m_menu;
-}
-
-void MainWindow::buildMenu() {
-    m_menu = new QMenu(this);
-    m_menu->setObjectName("PopupMenu1");
-    const struct {
-        const char* name;
-        const char* caption;
-    } items[] = {
-        {"N1", "帮助"}, {"N3", "数据自动输入其它窗口"}, {"N6", "-"}, {"N8", "阿拉伯数字形式"}, {"N15", "中文大写形式"},
-        {"N4", "人民币中文大写形式"}, {"N5", "人民币阿拉伯数字形式"}, {"N7", "-"}, {"N9", "* 表达式（公式）计算 *"},
-        {"N19", "* 个人所得税计算 *"}, {"N10", "-"}, {"N12", "参数设置"}, {"N16", "设为系统默认计算器"},
-        {"N25", "添加到桌面快捷方式"}, {"N11", "-"}, {"N2", "关闭计算器"},
-    };
-    for (const auto& item : items) {
-        QAction* a = std::string_view(item.caption) == "-" ? m_menu->addSeparator() : m_menu->addAction(tr8(item.caption));
-        a->setObjectName(item.name);
-        m_actions.insert(item.name, a);
-    }
-    // Features that arrive later are there, greyed.
-    for (const char* later : {"N9", "N19", "N16", "N25"}) m_actions[later]->setEnabled(false);
-    connect(m_actions["N1"], &QAction::triggered, this, &MainWindow::showHelp);
-    connect(m_actions["N2"], &QAction::triggered, this, &MainWindow::closeWithConfirmation);
-    connect(m_actions["N12"], &QAction::triggered, this, [this] {
+    if (m_menu) return m_menu;
+    m_menu = new PopupMenu(this);
+    connect(m_menu->item("N1"), &QAction::triggered, this, &MainWindow::showHelp);
+    connect(m_menu->item("N2"), &QAction::triggered, this, &MainWindow::closeWithConfirmation);
+    connect(m_menu->item("N12"), &QAction::triggered, this, [this] {
         SettingsPanel* panel = settingsPanel();
         panel->move(46, 20);
         panel->show();
         panel->raise();
     });
-    QAction* n3 = m_actions["N3"];
-    n3->setCheckable(true);
-    connect(n3, &QAction::triggered, this, [this](bool on) {
+    connect(m_menu, &PopupMenu::autoOutputToggled, this, [this](bool on) {
         saveSetting("Device_AutoCopyTo", on ? "1" : "0");
-        setAutoOutput(on);
+        m_settings.Device_AutoCopyTo.assign(1, on ? '1' : '0');
+        m_menu->showAutoOutput(on);
     });
-    auto* forms = new QActionGroup(this);
-    for (const auto& [name, form] : kFormItems) {
-        QAction* a = m_actions[name];
-        a->setCheckable(true);
-        forms->addAction(a);
-        connect(a, &QAction::triggered, this, [this, f = form] { setOutputForm(f); });
-    }
-    setOutputForm(m_form);
-    setAutoOutput(m_settings.autoOutputOn());
-}
-
-void MainWindow::setOutputForm(OutputForm form) {
-    m_form = form;
-    const QIcon check(QPixmap::fromImage(resourceImage("menu-check")));
-    for (const auto& [name, itemForm] : kFormItems) {
-        QAction* a = m_actions[name];
-        a->setChecked(itemForm == form);
-        a->setIcon(itemForm == form ? check : QIcon());
-    }
-}
-
-void MainWindow::setAutoOutput(bool on) {
-    m_settings.Device_AutoCopyTo.assign(1, on ? '1' : '0');
-    QAction* n3 = m_actions["N3"];
-    n3->setChecked(on);
-    n3->setIcon(QIcon(QPixmap::fromImage(resourceImage(on ? "menu-checked" : "menu-unchecked"))));
-    for (const auto& item : kFormItems) m_actions[item.first]->setEnabled(on);
+    connect(m_menu, &PopupMenu::outputFormChosen, this, [this](OutputForm form) {
+        m_form = form;
+        m_menu->showOutputForm(form);
+    });
+    m_menu->showOutputForm(m_form);
+    m_menu->showAutoOutput(m_settings.autoOutputOn());
+    return m_menu;
 }
 
 void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
@@ -365,26 +281,12 @@ void MainWindow::mousePressEvent(QMouseEvent* e) {
     // The tape line is neither body nor LCD: a press there neither drags nor closes the panel.
     if (m_tape->geometry().contains(e->position().toPoint())) return;
     hideSettingsPanel();
-    if (e->button() == Qt::LeftButton) beginDrag(e->globalPosition().toPoint());
+    if (e->button() == Qt::LeftButton) m_drag.begin(e->globalPosition().toPoint());
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent* e) { dragTo(e->globalPosition().toPoint()); }
+void MainWindow::mouseMoveEvent(QMouseEvent* e) { m_drag.moveTo(e->globalPosition().toPoint()); }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent*) { endDrag(); }
-
-void MainWindow::beginDrag(QPoint globalPos) {
-    m_dragging = true;
-    m_dragOffset = globalPos - pos();
-}
-
-void MainWindow::dragTo(QPoint globalPos) {
-    if (!m_dragging) return;
-    const QPoint to = globalPos - m_dragOffset;
-    const QPoint delta = to - pos();
-    move(to);
-    // The unit window follows every drag, shown or not.
-    m_unitWindow->move(m_unitWindow->pos() + delta);
-}
+void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -393,7 +295,7 @@ void MainWindow::showEvent(QShowEvent* e) {
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();
-    m_keyPreview = true;
+    m_keyboard->setEnabled(true);
     void* c = xcbConnection();
     if (c && windowHandle()) {
         const auto id = static_cast<uint32_t>(windowHandle()->winId());
@@ -409,55 +311,6 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     m_unitWindow->hide();
     QWidget::closeEvent(e);
     qApp->quit();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_keyPreview || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this) return false;
-    // A key event travels up from the focused widget; the map acts once, at its first stop.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? w != focus : w != this) return false;
-    handleKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
-    return false; // the focused control still receives the key
-}
-
-void MainWindow::handleKey(QKeyEvent* e, bool down) {
-    const int v = virtualKey(e);
-    if (v == 0) return;
-    // A release counts only after a press this window had: Esc that closed the pop-up menu
-    // must not close the calculator on its way up.
-    if (down) m_keysDown.insert(v);
-    else if (!m_keysDown.remove(v)) return;
-    if (down && ctrlAlone(e)) {
-        auto key = ctrlMemoryKey(v);
-        if (!key || (*key == KeyId::mc && m_calc->state().grabInProgress)) return;
-        pressKey(*key, MouseButton::Left);
-        QTimer::singleShot(100, this, [this, k = *key] { releaseKey(k, MouseButton::Left); });
-        return;
-    }
-    if (v == vk::Escape) {
-        const bool clears = m_settings.Device_ESC_zero == "1";
-        if (down) {
-            if (clears) pressKey(KeyId::c, MouseButton::Left);
-            return;
-        }
-        if (!clears) {
-            closeWithConfirmation();
-            return;
-        }
-        releaseKey(KeyId::c, MouseButton::Left);
-        return;
-    }
-    if (v == vk::F1) {
-        if (down) showHelp();
-        return;
-    }
-    auto mapped = plainKey(v, m_calc->state().numberBase == NumberBase::Hex);
-    if (!mapped) return;
-    if (down) pressKey(mapped->key, mapped->button);
-    else releaseKey(mapped->key, mapped->button);
 }
 
 } // namespace tessaro

@@ -6,11 +6,11 @@
 #include "desktop/QtScheduler.h"
 #include "desktop/SettingsFile.h"
 #include "desktop/Voice.h"
+#include "desktop/WindowDrag.h"
 #include "presentation/CalculatorCore.h"
 
 #include <QImage>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -26,6 +26,10 @@ class KeyWidget;
 class LcdWidget;
 class SwitchWidget;
 class SettingsPanel;
+class PopupMenu;
+class KeyboardInput;
+class HelpWindow;
+class UnitWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -49,7 +53,7 @@ public:
 
     // Stores one setting at once; on failure warns in two steps until told to stop.
     void saveSetting(const QString& key, const QString& value);
-    void setKeyPreview(bool on) { m_keyPreview = on; }
+    void setKeyPreview(bool on);
     void showHelp();
     void closeWithConfirmation();
     void applyStayOnTop(bool on);
@@ -68,25 +72,18 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
 
 public:
-    // Window dragging by the body or the LCD.
-    void beginDrag(QPoint globalPos);
-    void dragTo(QPoint globalPos);
-    void endDrag() { m_dragging = false; }
+    // Dragging by the body or the LCD.
+    WindowDrag& drag() { return m_drag; }
 
 private:
     void buildKeys();
     void afterFirstPaint();
     void takeFocus();
     static void keepOffTaskbar(QWidget* window);
-    void buildMenu();
-    void handleKey(QKeyEvent* event, bool down);
-    void setOutputForm(OutputForm form);
-    void setAutoOutput(bool on);
 
     std::unique_ptr<Preloader> m_preloader;
     Settings m_settings;
@@ -110,19 +107,16 @@ private:
     LcdWidget* m_lcd = nullptr;
     QLabel* m_tape = nullptr;
     SwitchWidget* m_switchWidget = nullptr;
-    QMenu* m_menu = nullptr;
-    QHash<QString, QAction*> m_actions;
+    PopupMenu* m_menu = nullptr;
+    KeyboardInput* m_keyboard = nullptr;
     SettingsPanel* m_panel = nullptr;
-    std::unique_ptr<QWidget> m_help;
-    std::unique_ptr<QWidget> m_unitWindow;
+    std::unique_ptr<HelpWindow> m_help;
+    std::unique_ptr<UnitWindow> m_unitWindow;
+    WindowDrag m_drag;
 
-    bool m_keyPreview = false;
-    QSet<int> m_keysDown;
     bool m_firstShow = true;
     bool m_firstPaint = true;
     bool m_focusOnPaint = false;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 
     friend class SwitchWidget;
 };

@@ -93,7 +93,7 @@ std::pair<QGroupBox*, QGridLayout*> makeGroup(const char* name, const char* titl
 } // namespace
 
 SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
-    : QFrame(window), m_window(window), m_settings(settings) {
+    : QFrame(window), m_window(window), m_settings(settings), m_drag(this) {
     setObjectName("Panel1");
     setFixedSize(337, 393);
     setCursor(Qt::SizeAllCursor);
@@ -239,16 +239,11 @@ void SettingsPanel::mousePressEvent(QMouseEvent* e) {
         hide();
         return;
     }
-    if (e->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragStart = e->position().toPoint();
-    }
+    if (e->button() == Qt::LeftButton) m_drag.begin(e->globalPosition().toPoint());
 }
 
-void SettingsPanel::mouseMoveEvent(QMouseEvent* e) {
-    if (m_dragging) move(pos() + e->position().toPoint() - m_dragStart);
-}
+void SettingsPanel::mouseMoveEvent(QMouseEvent* e) { m_drag.moveTo(e->globalPosition().toPoint()); }
 
-void SettingsPanel::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+void SettingsPanel::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 
 } // namespace tessaro

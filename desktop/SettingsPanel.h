@@ -1,9 +1,9 @@
 #pragma once
 // The settings panel `Panel1`: every option as a control, each stored the moment it changes.
+#include "desktop/WindowDrag.h"
 #include "engine/Settings.h"
 
 #include <QFrame>
-#include <QPoint>
 
 namespace tessaro {
 
@@ -22,8 +22,7 @@ protected:
 private:
     MainWindow* m_window;
     Settings& m_settings;
-    bool m_dragging = false;
-    QPoint m_dragStart;
+    WindowDrag m_drag;
 };
 
 } // namespace tessaro
