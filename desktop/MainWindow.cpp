@@ -80,7 +80,9 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) saveSetting("Device_AutoCopyTo", "0");
-    m_welcome = m_file.welcomeLine();
+    bool welcomeStored = true;
+    m_welcome = m_file.welcomeLine(&welcomeStored);
+    if (!welcomeStored) warnOfFailedWrite();
     // The tape line speaks Chinese: one font that covers it all, so no fallback fonts are loaded.
     QFont tapeFont(QStringLiteral("WenQuanYi Zen Hei"));
     tapeFont.setPixelSize(11);
@@ -286,7 +288,11 @@ void MainWindow::syncScreen() {
 }
 
 void MainWindow::saveSetting(const QString& key, const QString& value) {
-    if (m_file.save(key, value) || !m_warnOnSaveFailure) return;
+    if (!m_file.save(key, value)) warnOfFailedWrite();
+}
+
+void MainWindow::warnOfFailedWrite() {
+    if (!m_warnOnSaveFailure) return;
     QMessageBox::warning(this, tr8("警告"), tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
     if (QMessageBox::question(this, tr8("提示"), tr8("是否继续提示该警告信息!"), QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::No)

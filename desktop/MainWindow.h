@@ -78,6 +78,8 @@ public:
     void endDrag() { m_dragging = false; }
 
 private:
+    // The two-step warning of a failed write of either file, until told to stop.
+    void warnOfFailedWrite();
     void buildKeys();
     void afterFirstPaint();
     void buildMenu();
