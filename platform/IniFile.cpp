@@ -114,7 +114,10 @@ std::optional<std::string> IniText::withValue(std::string_view section, std::str
             out = m_bytes.substr(0, p.valueAt) + *v + m_bytes.substr(m_lines[p.key].end);
         } else if (p.section != npos) {
             const Line& last = m_lines[p.last];
-            out = m_bytes.substr(0, last.next) + (last.next == last.end ? eol : "") + *k + "=" + *v + eol +
+            // The line break of the line above: a lone "\r" from elsewhere in the file would join
+            // a "\n" that follows into one break and swallow a line.
+            const std::string brk = last.next > last.end ? m_bytes.substr(last.end, last.next - last.end) : eol;
+            out = m_bytes.substr(0, last.next) + (last.next == last.end ? eol : "") + *k + "=" + *v + brk +
                   m_bytes.substr(last.next);
         } else {
             out = m_bytes;

@@ -93,6 +93,10 @@ TEST(IniText, AChangeTouchesOneLineAndKeepsEveryOtherByte) {
         {"a new key after the section's last entry", "[Setup]\r\nA=1\r\n\r\n[B]\r\n", "K", "v",
          "[Setup]\r\nA=1\r\nK=v\r\n\r\n[B]\r\n"},
         {"a last line without a line break", "[Setup]\nA=1", "K", "v", "[Setup]\nA=1\nK=v\n"},
+        // The new line takes the break of the line above: the file's first break, a lone "\r",
+        // would join the empty line's "\n" below and swallow it.
+        {"a lone CR elsewhere and an empty line below", "=\r[Setup]\nA=1\n\n[B]\n", "K", "v",
+         "=\r[Setup]\nA=1\nK=v\n\n[B]\n"},
         {"no section", "; note\n[Other]\nK=1", "K", "v", "; note\n[Other]\nK=1\n[Setup]\nK=v\n"},
         {"an empty file", "", "K", "v", "[Setup]\nK=v\n"},
         {"a byte order mark", "\xEF\xBB\xBF[Setup]\nK=1\n", "K", "2", "\xEF\xBB\xBF[Setup]\nK=2\n"},
