@@ -80,6 +80,14 @@ class WindowTest : public QObject {
         QTRY_VERIFY(key("k0"));
     }
 
+    // Starts the window on a configuration folder that the test has prepared.
+    void startIn(std::unique_ptr<QTemporaryDir> config) {
+        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+        m_config = std::move(config);
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+    }
+
 private slots:
     void cleanup() { m_window.reset(); }
 
@@ -209,11 +217,8 @@ private slots:
         // The settings file's place is taken by a folder, so no write can succeed.
         auto config = std::make_unique<QTemporaryDir>();
         QDir().mkpath(config->path() + "/Tessaro/Lumeric.ini");
-        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
         DialogAnswerer no(QMessageBox::No);
-        m_config = std::move(config);
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
+        startIn(std::move(config));
         QTRY_COMPARE(no.texts.size(), 2);
         QTRY_VERIFY(key("voice"));
         QVERIFY(no.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
@@ -241,11 +246,8 @@ private slots:
         if (link.isEmpty()) QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
         else QVERIFY(QFile::link(link.startsWith('/') ? link : config->path() + "/" + link, path));
         const QFileInfo before(path);
-        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
         DialogAnswerer yes(QMessageBox::Yes);
-        m_config = std::move(config);
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
+        startIn(std::move(config));
         QTRY_COMPARE(yes.texts.size(), 2);
         QVERIFY(yes.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
         QTRY_VERIFY(key("k0"));
