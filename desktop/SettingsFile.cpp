@@ -9,7 +9,9 @@
 namespace tessaro {
 namespace {
 
-SettingsStore store(const QString& dir) { return SettingsStore(QFile::encodeName(dir).toStdString()); }
+SettingsStore store(const QString& dir) {
+    return SettingsStore(QFile::encodeName(dir).toStdString());
+}
 
 } // namespace
 
@@ -17,7 +19,9 @@ QString SettingsFile::configDir() {
     const std::string folder = configFolder();
     if (folder.empty()) {
         static bool told = false;
-        if (!told) qWarning("Tessaro: no home folder; the settings keep their defaults and are not stored");
+        if (!told)
+            qWarning(
+                "Tessaro: no home folder; the settings keep their defaults and are not stored");
         told = true;
         return {};
     }
@@ -28,9 +32,13 @@ QString SettingsFile::configDir() {
 
 SettingsFile::SettingsFile(QString dir) : m_dir(std::move(dir)) {}
 
-QString SettingsFile::path() const { return QFile::decodeName(store(m_dir).settingsPath().c_str()); }
+QString SettingsFile::path() const {
+    return QFile::decodeName(store(m_dir).settingsPath().c_str());
+}
 
-bool SettingsFile::load(Settings& s) const { return store(m_dir).load(s); }
+bool SettingsFile::load(Settings& s) const {
+    return store(m_dir).load(s);
+}
 
 bool SettingsFile::save(const QString& key, const QString& value) const {
     return store(m_dir).save(key.toStdString(), value.toStdString()) == SaveResult::Saved;

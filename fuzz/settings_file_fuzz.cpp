@@ -42,7 +42,9 @@ bool isAscii(std::string_view s) {
 bool isPlainKey(std::string_view key) {
     if (key.empty()) return false;
     for (char c : key)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
     return true;
 }
 
@@ -54,11 +56,14 @@ void check(bool ok) {
 void checkOnlyTheEntryChanged(std::string_view before, std::string_view after) {
     const std::vector<Line> o = linesOf(before), n = linesOf(after);
     size_t p = 0, s = 0;
-    while (p < o.size() && p < n.size() && o[p] == n[p]) ++p;
-    while (s < o.size() - p && s < n.size() - p && o[o.size() - 1 - s] == n[n.size() - 1 - s]) ++s;
+    while (p < o.size() && p < n.size() && o[p] == n[p])
+        ++p;
+    while (s < o.size() - p && s < n.size() - p && o[o.size() - 1 - s] == n[n.size() - 1 - s])
+        ++s;
     size_t removed = o.size() - p - s, added = n.size() - p - s;
     // The file's last line gains a line break before what is added after it.
-    if (removed == 1 && p + 1 == o.size() && o[p].lineBreak.empty() && added >= 2 && n[p].content == o[p].content) {
+    if (removed == 1 && p + 1 == o.size() && o[p].lineBreak.empty() && added >= 2 &&
+        n[p].content == o[p].content) {
         ++p;
         removed = 0;
         --added;
@@ -67,7 +72,8 @@ void checkOnlyTheEntryChanged(std::string_view before, std::string_view after) {
         // The value of one line: its key part and its line break stay.
         check(added == 1 && n[p].lineBreak == o[p].lineBreak);
         const size_t eq = o[p].content.find('=');
-        check(eq != std::string_view::npos && n[p].content.substr(0, eq + 1) == o[p].content.substr(0, eq + 1));
+        check(eq != std::string_view::npos &&
+              n[p].content.substr(0, eq + 1) == o[p].content.substr(0, eq + 1));
         return;
     }
     check(removed == 0 && added <= 2);

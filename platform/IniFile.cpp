@@ -12,7 +12,9 @@ std::string_view trim(std::string_view s) {
     return s.substr(begin, s.find_last_not_of(kBlanks) - begin + 1);
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -43,7 +45,8 @@ std::string_view IniText::content(size_t line) const {
     std::string_view c(m_bytes.data() + l.begin, l.end - l.begin);
     // Editors that write UTF-8 may start the file with a byte order mark; it is no part of the
     // first line, in either encoding.
-    if (line == 0 && c.substr(0, kByteOrderMark.size()) == kByteOrderMark) c.remove_prefix(kByteOrderMark.size());
+    if (line == 0 && c.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        c.remove_prefix(kByteOrderMark.size());
     return c;
 }
 
@@ -56,7 +59,8 @@ IniText::Place IniText::find(std::string_view section, std::string_view key) con
             // Only the first section of that name counts, as with the platform's own profile
             // functions: a later duplicate is never read, so it is never written either.
             if (p.section != npos) break;
-            if (t.size() == section.size() + 2 && t.back() == ']' && sameName(t.substr(1, section.size()), section))
+            if (t.size() == section.size() + 2 && t.back() == ']' &&
+                sameName(t.substr(1, section.size()), section))
                 p.section = p.last = i;
             continue;
         }
@@ -68,7 +72,8 @@ IniText::Place IniText::find(std::string_view section, std::string_view key) con
         if (!sameName(decodeText(trim(c.substr(0, eq)), m_encoding), key)) continue;
         p.key = i;
         const size_t blanks = c.find_first_not_of(kBlanks, eq + 1);
-        p.valueAt = static_cast<size_t>(c.data() - m_bytes.data()) + (blanks == std::string_view::npos ? c.size() : blanks);
+        p.valueAt = static_cast<size_t>(c.data() - m_bytes.data()) +
+                    (blanks == std::string_view::npos ? c.size() : blanks);
     }
     return p;
 }
@@ -96,14 +101,16 @@ std::string IniText::storedForm(std::string_view value) {
 std::optional<std::string> IniText::withValue(std::string_view section, std::string_view key,
                                               std::string_view value) const {
     if (!isValidUtf8(key) || !isValidUtf8(value)) return std::nullopt;
-    if (key.empty() || key != trim(key) || key.front() == '[' || key.find_first_of("=\r\n") != std::string_view::npos)
+    if (key.empty() || key != trim(key) || key.front() == '[' ||
+        key.find_first_of("=\r\n") != std::string_view::npos)
         return std::nullopt;
     const std::string stored = storedForm(value);
     const Place p = find(section, key);
     const std::string eol = lineBreak();
     // The file's own encoding first. The other one serves when the change itself makes the file
     // valid UTF-8 (the line replaced was the only one that was not), so that it is read as such.
-    const TextEncoding other = m_encoding == TextEncoding::Utf8 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
+    const TextEncoding other =
+        m_encoding == TextEncoding::Utf8 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
     for (const TextEncoding encoding : {m_encoding, other}) {
         const auto v = encodeText(stored, encoding);
         const auto k = encodeText(key, encoding);
@@ -116,9 +123,10 @@ std::optional<std::string> IniText::withValue(std::string_view section, std::str
             const Line& last = m_lines[p.last];
             // The line break of the line above: a lone "\r" from elsewhere in the file would join
             // a "\n" that follows into one break and swallow a line.
-            const std::string brk = last.next > last.end ? m_bytes.substr(last.end, last.next - last.end) : eol;
-            out = m_bytes.substr(0, last.next) + (last.next == last.end ? eol : "") + *k + "=" + *v + brk +
-                  m_bytes.substr(last.next);
+            const std::string brk =
+                last.next > last.end ? m_bytes.substr(last.end, last.next - last.end) : eol;
+            out = m_bytes.substr(0, last.next) + (last.next == last.end ? eol : "") + *k + "=" +
+                  *v + brk + m_bytes.substr(last.next);
         } else {
             out = m_bytes;
             if (!m_lines.empty() && m_lines.back().next == m_lines.back().end) out += eol;

@@ -32,7 +32,9 @@ private:
     int m_fd;
 };
 
-FileRead failed(FileState state) { return {state, {}, false}; }
+FileRead failed(FileState state) {
+    return {state, {}, false};
+}
 
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -77,9 +79,11 @@ int createTemporary(const std::string& target, std::string& name) {
     const std::string folder = folderOf(target);
     const std::string base = target.substr(target.rfind('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        name = folder + "/." + base + "." + std::to_string(::getpid()) + "." +
+               std::to_string(counter++);
         // 0666 lets the umask decide a new file's permissions, as for any other new file.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -91,7 +95,8 @@ int createTemporary(const std::string& target, std::string& name) {
 FileRead readRegularFile(const std::string& path, size_t limit) {
     struct stat st {};
     // Looked at before opening: opening a device may have effects of its own.
-    if (::stat(path.c_str(), &st) != 0) return failed(errno == ENOENT ? FileState::Missing : FileState::Unreadable);
+    if (::stat(path.c_str(), &st) != 0)
+        return failed(errno == ENOENT ? FileState::Missing : FileState::Unreadable);
     if (!S_ISREG(st.st_mode)) return failed(FileState::Unreadable);
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return failed(errno == ENOENT ? FileState::Missing : FileState::Unreadable);

@@ -19,7 +19,8 @@ constexpr std::string_view kSection = "Setup";
 std::optional<std::string> absoluteFolder(const char* path) {
     if (!path || path[0] != '/') return std::nullopt;
     std::string p(path);
-    while (!p.empty() && p.back() == '/') p.pop_back();
+    while (!p.empty() && p.back() == '/')
+        p.pop_back();
     return p;
 }
 
@@ -34,7 +35,8 @@ std::string configFolderFrom(const char* xdgConfigHome, const char* home, const 
 
 std::string configFolder() {
     const passwd* account = ::getpwuid(::getuid());
-    return configFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), account ? account->pw_dir : nullptr);
+    return configFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
+                            account ? account->pw_dir : nullptr);
 }
 
 bool SettingsStore::load(Settings& s) const {

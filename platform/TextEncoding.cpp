@@ -97,8 +97,10 @@ std::string decodeText(std::string_view bytes, TextEncoding from) {
     // Without the converter only the ASCII stays legible.
     std::string out;
     for (char c : bytes) {
-        if (static_cast<unsigned char>(c) < 0x80) out += c;
-        else out += kReplacement;
+        if (static_cast<unsigned char>(c) < 0x80)
+            out += c;
+        else
+            out += kReplacement;
     }
     return out;
 }

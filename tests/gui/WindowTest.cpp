@@ -233,9 +233,12 @@ private slots:
     void filesThatCannotBeWrittenStayAndWarn_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("link");
-        QTest::newRow("the settings file is a link to /dev/zero") << "Lumeric.ini" << "/dev/zero";
-        QTest::newRow("the settings file is a FIFO") << "Lumeric.ini" << "";
-        QTest::newRow("the welcome file links to a folder not there") << "Ramblet.ini" << "unmounted/Ramblet.ini";
+        QTest::newRow("the settings file is a link to /dev/zero") << "Lumeric.ini"
+                                                                  << "/dev/zero";
+        QTest::newRow("the settings file is a FIFO") << "Lumeric.ini"
+                                                     << "";
+        QTest::newRow("the welcome file links to a folder not there") << "Ramblet.ini"
+                                                                      << "unmounted/Ramblet.ini";
     }
     void filesThatCannotBeWrittenStayAndWarn() {
         QFETCH(QString, file);
@@ -243,15 +246,18 @@ private slots:
         auto config = std::make_unique<QTemporaryDir>();
         const QString path = config->path() + "/Tessaro/" + file;
         QDir().mkpath(config->path() + "/Tessaro");
-        if (link.isEmpty()) QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
-        else QVERIFY(QFile::link(link.startsWith('/') ? link : config->path() + "/" + link, path));
+        if (link.isEmpty())
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        else
+            QVERIFY(QFile::link(link.startsWith('/') ? link : config->path() + "/" + link, path));
         const QFileInfo before(path);
         DialogAnswerer yes(QMessageBox::Yes);
         startIn(std::move(config));
         QTRY_COMPARE(yes.texts.size(), 2);
         QVERIFY(yes.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
         QTRY_VERIFY(key("k0"));
-        QCOMPARE(m_window->findChild<QLabel*>("show_gs")->text(), QString::fromUtf8("欢迎使用Tessaro V2.15版"));
+        QCOMPARE(m_window->findChild<QLabel*>("show_gs")->text(),
+                 QString::fromUtf8("欢迎使用Tessaro V2.15版"));
         QVERIFY(m_window->calculator().state().voiceOn);
         const QFileInfo after(path);
         QCOMPARE(after.isSymLink(), before.isSymLink());

@@ -67,7 +67,8 @@ std::string fullSettingsFile() {
     size_t n = 0;
     const SettingKey* keys = settingKeys(&n);
     std::string text = "; mine\n[Setup]\n";
-    for (size_t i = 0; i < n; ++i) text += std::string(keys[i].name) + "=" + storedSettingValue(defaults, keys[i]) + "\n";
+    for (size_t i = 0; i < n; ++i)
+        text += std::string(keys[i].name) + "=" + storedSettingValue(defaults, keys[i]) + "\n";
     return text;
 }
 
@@ -91,8 +92,10 @@ protected:
         std::error_code ec;
         fs::remove_all(m_root, ec);
         for (const auto& [name, value] : m_environment) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -101,12 +104,14 @@ protected:
     std::string welcomePath() const { return m_folder + "/Ramblet.ini"; }
     std::vector<std::string> names() const {
         std::vector<std::string> v;
-        for (const auto& e : fs::directory_iterator(m_folder)) v.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(m_folder))
+            v.push_back(e.path().filename().string());
         std::sort(v.begin(), v.end());
         return v;
     }
     void clearFolder() const {
-        for (const auto& e : fs::directory_iterator(m_folder)) fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(m_folder))
+            fs::remove_all(e.path());
     }
 
     std::string m_root;
@@ -142,7 +147,8 @@ TEST_F(SettingsStoreTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
             return store().save("Device_sound", "0") == SaveResult::WriteFailed ? 0 : 2;
         });
         EXPECT_EQ(code, 0) << c.what;
-        EXPECT_EQ(names(), c.existing ? std::vector<std::string>{"Lumeric.ini"} : std::vector<std::string>{})
+        EXPECT_EQ(names(),
+                  c.existing ? std::vector<std::string>{"Lumeric.ini"} : std::vector<std::string>{})
             << c.what;
         if (c.existing) {
             EXPECT_EQ(slurp(settingsPath()), original) << c.what;
@@ -170,7 +176,8 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
     }
     ASSERT_EQ(chmod(settingsPath().c_str(), 0200), 0);
     const int code = inChild([&] {
-        if (nobody && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+        if (nobody && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                       setuid(nobody->pw_uid) != 0))
             return 10;
         Settings s;
         if (store().load(s) || !s.Device_sound) return 1;
@@ -193,10 +200,14 @@ TEST_F(SettingsStoreTest, SpecialFilesCountAsUnreadableAndStayAsTheyAre) {
         bool welcomeToo; // a huge regular file is a fine welcome file: only its start is read
     } cases[] = {
         {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, true},
-        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, true},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, true},
         {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }, true},
         {"a file beyond the size cap",
-         [](const std::string& p) { put(p, "[Setup]\nDevice_sound=0\n" + std::string(kSettingsFileCap, ';')); }, false},
+         [](const std::string& p) {
+             put(p, "[Setup]\nDevice_sound=0\n" + std::string(kSettingsFileCap, ';'));
+         },
+         false},
     };
     for (const auto& c : cases) {
         clearFolder();
@@ -255,7 +266,8 @@ TEST_F(SettingsStoreTest, AChangedFileKeepsItsPermissionsAndANewOneFollowsTheUma
 }
 
 TEST_F(SettingsStoreTest, TheFirstOccurrenceIsReadAndWrittenAndNumbersCountByTheirSign) {
-    put(settingsPath(), "[Setup]\nDevice_sound=1\nDevice_1000=99999999999999999999\nDevice_angle=-99999999999999999999\n"
+    put(settingsPath(), "[Setup]\nDevice_sound=1\nDevice_1000=99999999999999999999\nDevice_angle=-"
+                        "99999999999999999999\n"
                         "Device_ESC_exit=0000000000000000000000\n[Setup]\nDevice_sound=1\n");
     EXPECT_EQ(store().save("Device_sound", "0"), SaveResult::Saved);
     Settings s;
@@ -276,12 +288,14 @@ TEST_F(SettingsStoreTest, TheWelcomeLineIsTheFirstLineOfTheUsersOwn) {
         std::string line;
     } cases[] = {
         {"a line of the user's", "\xE4\xBD\xA0\xE5\xA5\xBD\nsecond\n", "\xE4\xBD\xA0\xE5\xA5\xBD"},
-        {"another version's welcome", "\xE6\xAC\xA2\xE8\xBF\x8E\xE4\xBD\xBF\xE7\x94\xA8Tessaro V1.0\n", fallback},
+        {"another version's welcome",
+         "\xE6\xAC\xA2\xE8\xBF\x8E\xE4\xBD\xBF\xE7\x94\xA8Tessaro V1.0\n", fallback},
         {"a GBK line", "\xC4\xE3\xBA\xC3\r\n", "\xE4\xBD\xA0\xE5\xA5\xBD"},
         {"a byte order mark and CRLF", "\xEF\xBB\xBFhello\r\nx", "hello"},
         {"a UTF-8 line before a GBK one", "hello \xE4\xBD\xA0\n\xC4\xE3\n", "hello \xE4\xBD\xA0"},
         {"an empty first line", "\nsecond\n", fallback},
-        {"a line as long as a welcome line can be", std::string(kWelcomeLineCap, 'w'), std::string(kWelcomeLineCap, 'w')},
+        {"a line as long as a welcome line can be", std::string(kWelcomeLineCap, 'w'),
+         std::string(kWelcomeLineCap, 'w')},
         {"a line one byte longer", std::string(kWelcomeLineCap + 1, 'w') + "\n", fallback},
         {"a 10 MB line", std::string(10 << 20, 'w'), fallback},
     };
@@ -316,7 +330,8 @@ TEST_F(SettingsStoreTest, TheFolderComesFromTheEnvironmentOrTheAccount) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(configFolderFrom(c.xdg, c.home, c.account), c.folder)
-            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-") << " " << (c.account ? c.account : "-");
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-") << " "
+            << (c.account ? c.account : "-");
 
     // With neither variable, the account's home folder: never the file-system root.
     unsetenv("HOME");

@@ -39,12 +39,22 @@ TEST(Settings, WholeNumbersClampAlikeHoweverLarge) {
         const char* text;
         std::optional<long long> value;
     } cases[] = {
-        {"7", 7},       {"99", 15},      {"2147483648", 15}, {"99999999999999999999999", 15},
-        {"-1", 0},      {"-2147483649", 0}, {"+3", 3},       {"007", 7},
-        {"", std::nullopt}, {"-", std::nullopt}, {"3.5", std::nullopt}, {" 3", std::nullopt},
+        {"7", 7},
+        {"99", 15},
+        {"2147483648", 15},
+        {"99999999999999999999999", 15},
+        {"-1", 0},
+        {"-2147483649", 0},
+        {"+3", 3},
+        {"007", 7},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"3.5", std::nullopt},
+        {" 3", std::nullopt},
         {"0x10", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(clampedWholeNumber(c.text, 0, 15), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(clampedWholeNumber(c.text, 0, 15), c.value) << c.text;
 }
 
 TEST(Settings, TextsKeepTheirDefaultsWhereTheyHaveOne) {
