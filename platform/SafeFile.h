@@ -15,8 +15,8 @@ struct FileRead {
 };
 
 // Reads at most `limit` bytes of a regular file. Anything else (a folder, a FIFO, a device, a
-// file without read permission) is Unreadable, and nothing here blocks or follows an endless
-// device: a FIFO is opened without waiting for a writer.
+// file without read permission) is Unreadable and never read from, so a FIFO cannot block the
+// caller and /dev/zero cannot fill the memory.
 FileRead readRegularFile(const std::string& path, size_t limit);
 
 // Replaces the file with `bytes` through a temporary file in the same folder that is written,
