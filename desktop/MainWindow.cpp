@@ -51,7 +51,9 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) saveSetting("Device_AutoCopyTo", "0");
-    m_welcome = m_file.welcomeLine();
+    bool welcomeStored = true;
+    m_welcome = m_file.welcomeLine(&welcomeStored);
+    if (!welcomeStored) warnOfFailedWrite();
     // The tape line speaks Chinese: one font that covers it all, so no fallback fonts are loaded.
     QFont tapeFont(QStringLiteral("WenQuanYi Zen Hei"));
     tapeFont.setPixelSize(11);
@@ -202,7 +204,11 @@ void MainWindow::syncScreen() {
 }
 
 void MainWindow::saveSetting(const QString& key, const QString& value) {
-    if (m_file.save(key, value) || !m_warnOnSaveFailure) return;
+    if (!m_file.save(key, value)) warnOfFailedWrite();
+}
+
+void MainWindow::warnOfFailedWrite() {
+    if (!m_warnOnSaveFailure) return;
     showWarning(this, tr8("警告"), tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
     if (!askYesNo(this, tr8("提示"), tr8("是否继续提示该警告信息!"))) m_warnOnSaveFailure = false;
 }

@@ -80,6 +80,8 @@ public:
     WindowDrag& drag() { return m_drag; }
 
 private:
+    // The two-step warning of a failed write of either file, until told to stop.
+    void warnOfFailedWrite();
     void buildKeys();
     void afterFirstPaint();
     void takeFocus();

@@ -1,6 +1,6 @@
 #include "engine/Settings.h"
 
-#include <charconv>
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -36,11 +36,26 @@ const SettingKey* findSettingKey(std::string_view name) {
     return nullptr;
 }
 
+std::optional<long long> clampedWholeNumber(std::string_view text, long long lo, long long hi) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    // Past this every value clamps alike, so the digits need not fit.
+    const long long beyond = std::max(hi, -lo) + 1;
+    long long magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = std::min(beyond, magnitude * 10 + (c - '0'));
+    }
+    return std::clamp(negative ? -magnitude : magnitude, lo, hi);
+}
+
 void applyStoredSetting(Settings& s, const SettingKey& key, std::string_view value) {
     if (key.kind == SettingKind::Truth) {
-        long long n = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec == std::errc() && end == value.data() + value.size()) s.*key.truth = n != 0;
+        if (auto n = clampedWholeNumber(value, -1, 1)) s.*key.truth = *n != 0;
         return;
     }
     std::string v(value);

@@ -1,6 +1,7 @@
 #pragma once
 // The options of the settings file, one member per key of section [Setup]. The engine and the
 // display refresh read them at the moment they act; the desktop layer loads and stores them.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,11 @@ const SettingKey* findSettingKey(std::string_view name);
 // than 0, false for 0, and keeps the default when it is not a whole number; a missing (empty)
 // text keeps the default for the keys that have one ("1600", "-1").
 void applyStoredSetting(Settings& s, const SettingKey& key, std::string_view value);
+
+// A whole number (an optional sign and any count of digits) held to [lo, hi], so that a number
+// too large for any integer type still counts by its sign; nullopt when the text is no whole
+// number. The bounds are small: |lo| and |hi| well below the largest long long.
+std::optional<long long> clampedWholeNumber(std::string_view text, long long lo, long long hi);
 
 // The value as the settings file stores it ("1"/"0" for truth values).
 std::string storedSettingValue(const Settings& s, const SettingKey& key);

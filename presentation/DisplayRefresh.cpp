@@ -3,22 +3,16 @@
 #include "engine/Bases.h"
 #include "engine/NumberText.h"
 
-#include <algorithm>
-#include <charconv>
-
 namespace tessaro {
 namespace {
 
 bool hasExponent(const std::string& t) { return t.find('E') != std::string::npos; }
 
 // The decimal places setting: "-1" shows values as computed; a text that is not a whole
-// number counts as 0.
+// number counts as 0, and any whole number, however large, is held to 0..15.
 std::optional<int> decimalPlaces(const std::string& setting) {
     if (setting == "-1") return std::nullopt;
-    int n = 0;
-    auto [end, ec] = std::from_chars(setting.data(), setting.data() + setting.size(), n);
-    if (ec != std::errc() || end != setting.data() + setting.size()) n = 0;
-    return std::clamp(n, 0, 15);
+    return static_cast<int>(clampedWholeNumber(setting, 0, 15).value_or(0));
 }
 
 } // namespace

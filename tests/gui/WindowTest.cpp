@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace tessaro;
 
@@ -88,6 +89,14 @@ class WindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         // The key controls come right after the first paint.
         QTRY_VERIFY(key("k0"));
+    }
+
+    // Starts the window on a configuration folder that the test has prepared.
+    void startIn(std::unique_ptr<QTemporaryDir> config) {
+        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+        m_config = std::move(config);
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
     }
 
 private slots:
@@ -219,11 +228,8 @@ private slots:
         // The settings file's place is taken by a folder, so no write can succeed.
         auto config = std::make_unique<QTemporaryDir>();
         QDir().mkpath(config->path() + "/Tessaro/Lumeric.ini");
-        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
         DialogAnswerer no(QMessageBox::No);
-        m_config = std::move(config);
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
+        startIn(std::move(config));
         QTRY_COMPARE(no.texts.size(), 2);
         QTRY_VERIFY(key("voice"));
         QVERIFY(no.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
@@ -236,6 +242,41 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(no.texts.size(), 2);
         QVERIFY(!m_window->calculator().state().voiceOn);
+    }
+
+    void filesThatCannotBeWrittenStayAndWarn_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the settings file is a link to /dev/zero") << "Lumeric.ini"
+                                                                  << "/dev/zero";
+        QTest::newRow("the settings file is a FIFO") << "Lumeric.ini"
+                                                     << "";
+        QTest::newRow("the welcome file links to a folder not there") << "Ramblet.ini"
+                                                                      << "unmounted/Ramblet.ini";
+    }
+    void filesThatCannotBeWrittenStayAndWarn() {
+        QFETCH(QString, file);
+        QFETCH(QString, link);
+        auto config = std::make_unique<QTemporaryDir>();
+        const QString path = config->path() + "/Tessaro/" + file;
+        QDir().mkpath(config->path() + "/Tessaro");
+        if (link.isEmpty())
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        else
+            QVERIFY(QFile::link(link.startsWith('/') ? link : config->path() + "/" + link, path));
+        const QFileInfo before(path);
+        DialogAnswerer yes(QMessageBox::Yes);
+        startIn(std::move(config));
+        QTRY_COMPARE(yes.texts.size(), 2);
+        QVERIFY(yes.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
+        QTRY_VERIFY(key("k0"));
+        QCOMPARE(m_window->findChild<QLabel*>("show_gs")->text(),
+                 QString::fromUtf8("欢迎使用Tessaro V2.15版"));
+        QVERIFY(m_window->calculator().state().voiceOn);
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+        QCOMPARE(after.isFile(), before.isFile());
     }
 
     void menuHoldsEveryItemInOrder() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tessaro {
 namespace {
 
@@ -23,6 +25,36 @@ TEST(Settings, TruthValuesFollowWholeNumbers) {
     EXPECT_TRUE(loaded("Device_sound", "").Device_sound);
     EXPECT_FALSE(loaded("Device_1000", "1.5").Device_1000);
     EXPECT_TRUE(loaded("Device_Windows_Top", "yes").Device_Windows_Top);
+    // Beyond any integer type: still a whole number, counted by its sign.
+    EXPECT_TRUE(loaded("Device_1000", "99999999999999999999").Device_1000);
+    EXPECT_TRUE(loaded("Device_1000", "-99999999999999999999").Device_1000);
+    EXPECT_FALSE(loaded("Device_sound", "000000000000000000000000").Device_sound);
+    EXPECT_TRUE(loaded("Device_1000", "+7").Device_1000);
+    EXPECT_FALSE(loaded("Device_1000", "-").Device_1000);
+    EXPECT_FALSE(loaded("Device_1000", "1e999").Device_1000);
+}
+
+TEST(Settings, WholeNumbersClampAlikeHoweverLarge) {
+    const struct {
+        const char* text;
+        std::optional<long long> value;
+    } cases[] = {
+        {"7", 7},
+        {"99", 15},
+        {"2147483648", 15},
+        {"99999999999999999999999", 15},
+        {"-1", 0},
+        {"-2147483649", 0},
+        {"+3", 3},
+        {"007", 7},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"3.5", std::nullopt},
+        {" 3", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clampedWholeNumber(c.text, 0, 15), c.value) << c.text;
 }
 
 TEST(Settings, TextsKeepTheirDefaultsWhereTheyHaveOne) {
