@@ -39,6 +39,13 @@ void* xcbConnection() {
 MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_preloader(preloader ? std::move(preloader) : std::make_unique<Preloader>()),
+      m_live(
+          m_settings,
+          [this](std::string_view key, const std::string& value) {
+              return m_file.save(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                                 QString::fromStdString(value));
+          },
+          [this] { warnOfFailedWrite(); }),
       // The unit window follows every drag, shown or not.
       m_drag(this, [this](QPoint step) { m_unitWindow->move(m_unitWindow->pos() + step); }) {
     setObjectName("computer_qel");
@@ -50,7 +57,10 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setFocusPolicy(Qt::StrongFocus);
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
-    if (!m_file.load(m_settings)) saveSetting("Device_AutoCopyTo", "0");
+    if (!m_file.load(m_settings)) m_live.store(settingKey(&Settings::Device_AutoCopyTo));
+    m_live.listen([this](const SettingKey& key) {
+        if (key.truth == &Settings::Device_Windows_Top) applyStayOnTop(m_settings.Device_Windows_Top);
+    });
     bool welcomeStored = true;
     m_welcome = m_file.welcomeLine(&welcomeStored);
     if (!welcomeStored) warnOfFailedWrite();
@@ -69,9 +79,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
                                                                       : m_up.copy(rect));
     };
     m_enginePorts.splay = [this](std::string_view name) { m_voice.splay(name); };
-    m_enginePorts.saveSetting = [this](std::string_view key, const std::string& value) {
-        saveSetting(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), QString::fromStdString(value));
-    };
+    m_enginePorts.settingChanged = [this](const SettingKey& key) { m_live.changed(key); };
     m_enginePorts.errorBox = [this](std::string_view text) {
         showError(this, tr8("错误！"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
@@ -122,7 +130,7 @@ void MainWindow::setKeyPreview(bool on) { m_keyboard->setEnabled(on); }
 // calculator shows sooner, and most runs never open them.
 SettingsPanel* MainWindow::settingsPanel() {
     if (!m_panel) {
-        m_panel = new SettingsPanel(this, m_settings);
+        m_panel = new SettingsPanel(this, m_live);
         m_panel->hide();
     }
     return m_panel;
@@ -172,8 +180,7 @@ QMenu* MainWindow::popupMenu() {
         panel->raise();
     });
     connect(m_menu, &PopupMenu::autoOutputToggled, this, [this](bool on) {
-        saveSetting("Device_AutoCopyTo", on ? "1" : "0");
-        m_settings.Device_AutoCopyTo.assign(1, on ? '1' : '0');
+        m_live.set(&Settings::Device_AutoCopyTo, on ? "1" : "0");
         m_menu->showAutoOutput(on);
     });
     connect(m_menu, &PopupMenu::outputFormChosen, this, [this](OutputForm form) {
@@ -201,10 +208,6 @@ void MainWindow::syncScreen() {
     const QString tape = QString::fromStdString(s.show_gs);
     if (m_tape->text() != tape) m_tape->setText(tape);
     m_switchWidget->update();
-}
-
-void MainWindow::saveSetting(const QString& key, const QString& value) {
-    if (!m_file.save(key, value)) warnOfFailedWrite();
 }
 
 void MainWindow::warnOfFailedWrite() {

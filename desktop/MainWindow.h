@@ -7,6 +7,7 @@
 #include "desktop/SettingsFile.h"
 #include "desktop/Voice.h"
 #include "desktop/WindowDrag.h"
+#include "engine/LiveSettings.h"
 #include "presentation/CalculatorCore.h"
 
 #include <QImage>
@@ -51,8 +52,9 @@ public:
     void pressKey(KeyId id, MouseButton button, QPoint pos = {});
     void releaseKey(KeyId id, MouseButton button);
 
-    // Stores one setting at once; on failure warns in two steps until told to stop.
-    void saveSetting(const QString& key, const QString& value);
+    // Every option change goes through here: stored at once, a failed write warned of in two
+    // steps until the user says stop.
+    LiveSettings& liveSettings() { return m_live; }
     void setKeyPreview(bool on);
     void showHelp();
     void closeWithConfirmation();
@@ -93,6 +95,7 @@ private:
     SettingsFile m_file;
     QString m_welcome;
     bool m_warnOnSaveFailure = true;
+    LiveSettings m_live;
     QtScheduler m_scheduler;
     Voice m_voice;
     EnginePorts m_enginePorts;

@@ -1,6 +1,5 @@
 #include "desktop/SettingsPanel.h"
 
-#include "desktop/MainWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,7 +28,6 @@ struct CheckDef {
     const char* name;
     const char* caption;
     bool Settings::*value;
-    const char* key;
 };
 
 struct RadioDef {
@@ -42,36 +40,35 @@ struct RadioGroupDef {
     const char* box;
     const char* title;
     std::string Settings::*value;
-    const char* key;
     std::vector<RadioDef> buttons;
 };
 
 const CheckDef kDisplayChecks[] = {
-    {"CheckBox1", "显示千位分隔符", &Settings::Device_1000, "Device_1000"},
-    {"CheckBox2", "窗口总在最前面", &Settings::Device_Windows_Top, "Device_Windows_Top"},
+    {"CheckBox1", "显示千位分隔符", &Settings::Device_1000},
+    {"CheckBox2", "窗口总在最前面", &Settings::Device_Windows_Top},
 };
 const CheckDef kOutputChecks[] = {
-    {"CheckBox3", "连同公式一起输出", &Settings::Device_input_bds, "Device_input_bds"},
-    {"CheckBox4", "输出时末尾加空格", &Settings::Device_input_space, "Device_input_space"},
-    {"CheckBox5", "输出后自动换行", &Settings::Device_input_enter, "Device_input_enter"},
-    {"CheckBox6", "复制到系统剪贴板", &Settings::Device_input_clip, "Device_input_clip"},
+    {"CheckBox3", "连同公式一起输出", &Settings::Device_input_bds},
+    {"CheckBox4", "输出时末尾加空格", &Settings::Device_input_space},
+    {"CheckBox5", "输出后自动换行", &Settings::Device_input_enter},
+    {"CheckBox6", "复制到系统剪贴板", &Settings::Device_input_clip},
 };
 const CheckDef kOtherChecks[] = {
-    {"CheckBox7", "计算结果存入剪贴板", &Settings::Device_input_autoclip, "Device_input_autoclip"},
-    {"CheckBox10", "科学计算方式", &Settings::Device_Science_calc, "Device_Science_calc"},
-    {"CheckBox9", "退出提示", &Settings::Device_ESC_exit, "Device_ESC_exit"},
-    {"CheckBox8", "搜索下层软件窗口时忽略置顶的软件窗口", &Settings::Device_find_windows, "Device_find_windows"},
+    {"CheckBox7", "计算结果存入剪贴板", &Settings::Device_input_autoclip},
+    {"CheckBox10", "科学计算方式", &Settings::Device_Science_calc},
+    {"CheckBox9", "退出提示", &Settings::Device_ESC_exit},
+    {"CheckBox8", "搜索下层软件窗口时忽略置顶的软件窗口", &Settings::Device_find_windows},
 };
 
 const RadioGroupDef kRadioGroups[] = {
-    {"GroupBox5", "抓取公式数据设置", &Settings::Device_capture, "Device_capture",
+    {"GroupBox5", "抓取公式数据设置", &Settings::Device_capture,
      {{"RadioButton1", "离散数据自动求和", "1"}, {"RadioButton2", "离散数据自动求差", "2"},
       {"RadioButton3", "离散数据自动求积", "3"}, {"RadioButton4", "离散数据自动求商", "4"}}},
-    {"GroupBox8", "采用何种方式输出数据到下层软件窗口?", &Settings::Device_output_type, "Device_output_type",
+    {"GroupBox8", "采用何种方式输出数据到下层软件窗口?", &Settings::Device_output_type,
      {{"RadioButton5", "按字符方式输出", "1"}, {"RadioButton7", "整体输出", "2"}}},
-    {"GroupBox9", "ESC键处理方式", &Settings::Device_ESC_zero, "Device_ESC_zero",
+    {"GroupBox9", "ESC键处理方式", &Settings::Device_ESC_zero,
      {{"RadioButton6", "归零", "1"}, {"RadioButton8", "关闭软件", "0"}}},
-    {"GroupBox10", "弹出缩小热键设置", &Settings::Device_HotKey, "Device_HotKey",
+    {"GroupBox10", "弹出缩小热键设置", &Settings::Device_HotKey,
      {{"RadioButton9", "Ctrl", "1"}, {"RadioButton10", "Alt", "0"}}},
 };
 
@@ -92,8 +89,8 @@ std::pair<QGroupBox*, QGridLayout*> makeGroup(const char* name, const char* titl
 
 } // namespace
 
-SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
-    : QFrame(window), m_window(window), m_settings(settings), m_drag(this) {
+SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
+    : QFrame(window), m_settings(settings), m_drag(this) {
     setObjectName("Panel1");
     setFixedSize(337, 393);
     setCursor(Qt::SizeAllCursor);
@@ -121,12 +118,8 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
         auto* c = new QCheckBox(u8(d.caption), parent);
         c->setObjectName(d.name);
         c->setCursor(Qt::ArrowCursor);
-        c->setChecked(m_settings.*d.value);
-        connect(c, &QCheckBox::clicked, this, [this, d](bool on) {
-            m_settings.*d.value = on;
-            if (d.value == &Settings::Device_Windows_Top) m_window->applyStayOnTop(on);
-            m_window->saveSetting(d.key, on ? "1" : "0");
-        });
+        c->setChecked(m_settings.values().*d.value);
+        connect(c, &QCheckBox::clicked, this, [this, d](bool on) { m_settings.set(d.value, on); });
         return c;
     };
     // Check boxes two to a row unless a row is given.
@@ -147,7 +140,7 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     places->setMinimumWidth(56);
     placesLabel->setBuddy(places);
     bool ok = false;
-    const int stored = QString::fromStdString(m_settings.Device_point).toInt(&ok);
+    const int stored = QString::fromStdString(m_settings.values().Device_point).toInt(&ok);
     places->setValue(ok ? std::clamp(stored, -1, 15) : 0);
     QLineEdit* placesText = places->findChild<QLineEdit*>();
     placesText->setObjectName("Edit1");
@@ -155,11 +148,9 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
     placesText->setReadOnly(true);
     placesText->setContextMenuPolicy(Qt::NoContextMenu);
     places->setCursor(Qt::ArrowCursor);
-    if (!ok) placesText->setText(QString::fromStdString(m_settings.Device_point));
-    connect(places, &QSpinBox::valueChanged, this, [this](int v) {
-        m_settings.Device_point = std::to_string(v);
-        m_window->saveSetting("Device_point", QString::number(v));
-    });
+    if (!ok) placesText->setText(QString::fromStdString(m_settings.values().Device_point));
+    connect(places, &QSpinBox::valueChanged, this,
+            [this](int v) { m_settings.set(&Settings::Device_point, std::to_string(v)); });
     auto* placesRow = new QHBoxLayout;
     placesRow->setSpacing(6);
     placesRow->addWidget(placesLabel);
@@ -186,18 +177,15 @@ SettingsPanel::SettingsPanel(MainWindow* window, Settings& settings)
             b->setObjectName(r.name);
             b->setCursor(Qt::ArrowCursor);
             group->addButton(b);
-            b->setChecked(m_settings.*g.value == r.value);
+            b->setChecked(m_settings.values().*g.value == r.value);
             bl->addWidget(b, n / columns, n % columns);
             ++n;
-            connect(b, &QRadioButton::clicked, this, [this, g, r] {
-                m_settings.*g.value = r.value;
-                m_window->saveSetting(g.key, r.value);
-            });
+            connect(b, &QRadioButton::clicked, this, [this, g, r] { m_settings.set(g.value, r.value); });
         }
         if (g.value == &Settings::Device_HotKey) {
             auto* plus = new QLabel("+", box);
             plus->setObjectName("Label23");
-            auto* key = new QLineEdit(QString::fromStdString(m_settings.Device_HotKey_char), box);
+            auto* key = new QLineEdit(QString::fromStdString(m_settings.values().Device_HotKey_char), box);
             key->setObjectName("Edit3");
             key->setReadOnly(true);
             key->setFixedWidth(36);

@@ -1,18 +1,16 @@
 #pragma once
 // The settings panel `Panel1`: every option as a control, each stored the moment it changes.
 #include "desktop/WindowDrag.h"
-#include "engine/Settings.h"
+#include "engine/LiveSettings.h"
 
 #include <QFrame>
 
 namespace tessaro {
 
-class MainWindow;
-
 class SettingsPanel : public QFrame {
     Q_OBJECT
 public:
-    SettingsPanel(MainWindow* window, Settings& settings);
+    SettingsPanel(QWidget* window, LiveSettings& settings);
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
@@ -20,8 +18,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    MainWindow* m_window;
-    Settings& m_settings;
+    LiveSettings& m_settings;
     WindowDrag m_drag;
 };
 

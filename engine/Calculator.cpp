@@ -210,8 +210,12 @@ void Calculator::voiceKey(const KeyPress&) {
     bool on = !m_screen.indicators.sound_on;
     m_screen.indicators.sound_on = on;
     m_state.voiceOn = on;
-    m_settings.Device_sound = on;
-    if (m_ports.saveSetting) m_ports.saveSetting("Device_sound", on ? "1" : "0");
+    changeSetting(&Settings::Device_sound, on);
+}
+
+void Calculator::changeSetting(bool Settings::*member, bool value) {
+    m_settings.*member = value;
+    if (m_ports.settingChanged) m_ports.settingChanged(settingKey(member));
 }
 
 void Calculator::unitKey(const KeyPress&) {

@@ -95,6 +95,8 @@ public:
     void angleKey(const KeyPress& p);
 
 private:
+    // The engine's own options (voice, angle unit): changed here, stored by the port.
+    void changeSetting(bool Settings::*member, bool value);
     void qel_play(std::string text);
     void speak(std::string_view name);
     void newCalculationStep();

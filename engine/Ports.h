@@ -8,6 +8,7 @@
 namespace tessaro {
 
 enum class KeyId : int;
+struct SettingKey;
 
 // The display refresh: every change of the LCD goes through it.
 class Display {
@@ -29,7 +30,8 @@ struct EnginePorts {
     std::function<void(KeyId, Face)> face;
     // Called only while voice is on; a name without a clip plays nothing.
     std::function<void(std::string_view name)> splay;
-    std::function<void(std::string_view key, const std::string& value)> saveSetting;
+    // The engine changed this option in the shared settings: store it.
+    std::function<void(const SettingKey& key)> settingChanged;
     std::function<void()> showConstantsTable;
     std::function<void()> hideConstantsTable;
     // A modal error box with the caption "错误！".

@@ -159,8 +159,7 @@ void Calculator::angleKey(const KeyPress&) {
         newCalculationStep();
         syncPointFlag();
     }
-    m_settings.Device_angle = s.angleUnit;
-    if (m_ports.saveSetting) m_ports.saveSetting("Device_angle", s.angleUnit ? "1" : "0");
+    changeSetting(&Settings::Device_angle, s.angleUnit);
 }
 
 } // namespace tessaro

@@ -36,6 +36,14 @@ const SettingKey* findSettingKey(std::string_view name) {
     return nullptr;
 }
 
+const SettingKey& settingKey(bool Settings::*member) {
+    return *std::find_if(std::begin(kKeys), std::end(kKeys), [&](const SettingKey& k) { return k.truth == member; });
+}
+
+const SettingKey& settingKey(std::string Settings::*member) {
+    return *std::find_if(std::begin(kKeys), std::end(kKeys), [&](const SettingKey& k) { return k.text == member; });
+}
+
 std::optional<long long> clampedWholeNumber(std::string_view text, long long lo, long long hi) {
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

@@ -48,6 +48,9 @@ struct SettingKey {
 // Every key, in the order in which the settings file is loaded.
 const SettingKey* settingKeys(size_t* count);
 const SettingKey* findSettingKey(std::string_view name);
+// The key of a member: every member has one.
+const SettingKey& settingKey(bool Settings::*member);
+const SettingKey& settingKey(std::string Settings::*member);
 
 // Applies one stored value as loading does: a truth value is true for a whole number other
 // than 0, false for 0, and keeps the default when it is not a whole number; a missing (empty)

@@ -134,8 +134,8 @@ Simulator::Simulator(const Options& options)
     m_enginePorts.splay = [this](std::string_view name) {
         if (clipForKeyName(name)) m_voice.emplace_back(name);
     };
-    m_enginePorts.saveSetting = [this](std::string_view key, const std::string& value) {
-        m_saved.push_back(std::string(key) + "=" + value);
+    m_enginePorts.settingChanged = [this](const SettingKey& key) {
+        m_saved.push_back(std::string(key.name) + "=" + storedSettingValue(m_settings, key));
     };
     m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
     m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };

@@ -38,16 +38,8 @@ TaxResult computeIncomeTax(std::string_view salary, std::string_view base, std::
     return {formatGeneral15(static_cast<long double>(s) - tax), formatGeneral15(tax)};
 }
 
-TaxPanel::TaxPanel(Settings& settings, SaveSetting save) : m_settings(settings), m_save(std::move(save)) {}
+void TaxPanel::setBase(const std::string& text) { m_settings.set(&Settings::Device_gs1600, text); }
 
-void TaxPanel::setBase(const std::string& text) {
-    m_settings.Device_gs1600 = text;
-    if (m_save) m_save("Device_gs1600", text);
-}
-
-void TaxPanel::setOther(const std::string& text) {
-    m_settings.Device_gs_0 = text;
-    if (m_save) m_save("Device_gs_0", text);
-}
+void TaxPanel::setOther(const std::string& text) { m_settings.set(&Settings::Device_gs_0, text); }
 
 } // namespace tessaro

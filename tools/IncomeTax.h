@@ -1,6 +1,6 @@
 #pragma once
 // Monthly income tax on a salary with a nine-bracket progressive table.
-#include "engine/Settings.h"
+#include "engine/LiveSettings.h"
 
 #include <array>
 #include <functional>
@@ -28,19 +28,17 @@ TaxResult computeIncomeTax(std::string_view salary, std::string_view base, std::
 // The tax panel: its inputs, the base and other deductions kept in the settings.
 class TaxPanel {
 public:
-    using SaveSetting = std::function<void(std::string_view key, const std::string& value)>;
-    TaxPanel(Settings& settings, SaveSetting save);
+    explicit TaxPanel(LiveSettings& settings) : m_settings(settings) {}
 
     std::string salary; // LabeledEdit1
-    const std::string& base() const { return m_settings.Device_gs1600; }   // LabeledEdit2
-    const std::string& other() const { return m_settings.Device_gs_0; }    // LabeledEdit5
+    const std::string& base() const { return m_settings.values().Device_gs1600; } // LabeledEdit2
+    const std::string& other() const { return m_settings.values().Device_gs_0; }  // LabeledEdit5
     void setBase(const std::string& text);
     void setOther(const std::string& text);
     TaxResult compute() const { return computeIncomeTax(salary, base(), other()); }
 
 private:
-    Settings& m_settings;
-    SaveSetting m_save;
+    LiveSettings& m_settings;
 };
 
 } // namespace tessaro

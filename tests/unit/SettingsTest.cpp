@@ -1,8 +1,11 @@
+#include "engine/LiveSettings.h"
 #include "engine/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tessaro {
 namespace {
@@ -91,6 +94,51 @@ TEST(Settings, DefaultsMatchAMissingFile) {
               "Device_angle=1;Device_gs1600=1600;Device_gs_0=;Device_capture=1;Device_output_type=1;"
               "Device_ESC_zero=1;Device_HotKey=1;Device_HotKey_char=49;Device_point=-1;");
     EXPECT_EQ(findSettingKey("Device_nonsense"), nullptr);
+}
+
+} // namespace
+} // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+// Every change is assigned, stored in the file's form and told to the listeners in that order;
+// a failed write keeps the new value for the run and is reported once per failure.
+TEST(LiveSettings, AssignsStoresAndTells) {
+    Settings values;
+    std::vector<std::string> log;
+    bool writable = true;
+    LiveSettings live(
+        values,
+        [&](std::string_view key, const std::string& value) {
+            log.push_back("write " + std::string(key) + "=" + value);
+            return writable;
+        },
+        [&] { log.push_back("failed"); });
+    live.listen([&](const SettingKey& key) { log.push_back(std::string("told ") + key.name); });
+
+    live.set(&Settings::Device_sound, false);
+    EXPECT_FALSE(values.Device_sound);
+    live.set(&Settings::Device_point, "3");
+    writable = false;
+    live.set(&Settings::Device_Windows_Top, false);
+    EXPECT_FALSE(live.values().Device_Windows_Top);
+    // The engine changes its own options and only says so.
+    values.Device_angle = false;
+    live.changed(settingKey(&Settings::Device_angle));
+    EXPECT_EQ(log, (std::vector<std::string>{"write Device_sound=0", "told Device_sound", "write Device_point=3",
+                                             "told Device_point", "write Device_Windows_Top=0", "failed",
+                                             "told Device_Windows_Top", "write Device_angle=0", "failed",
+                                             "told Device_angle"}));
+}
+
+TEST(LiveSettings, EveryMemberHasItsKey) {
+    size_t count = 0;
+    const SettingKey* keys = settingKeys(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const SettingKey& k = keys[i];
+        EXPECT_EQ(&(k.truth ? settingKey(k.truth) : settingKey(k.text)), &k) << k.name;
+    }
 }
 
 } // namespace

@@ -115,7 +115,14 @@ TEST(IncomeTax, EveryBracketBoundary) {
 TEST(IncomeTax, PanelStoresTheBaseAndOtherDeductions) {
     Settings s;
     std::vector<std::string> saved;
-    TaxPanel panel(s, [&](std::string_view key, const std::string& value) { saved.push_back(std::string(key) + "=" + value); });
+    LiveSettings live(
+        s,
+        [&](std::string_view key, const std::string& value) {
+            saved.push_back(std::string(key) + "=" + value);
+            return true;
+        },
+        {});
+    TaxPanel panel(live);
     EXPECT_EQ(panel.base(), "1600");
     panel.setBase("2000");
     panel.setOther("300");
