@@ -74,6 +74,11 @@ LcdWidget::LcdWidget(MainWindow* window)
 
 void LcdWidget::redraw() {
     const Screen& screen = m_window->calculator().screen();
+    setToolTip(QString::fromStdString(screen.hint));
+    if (m_drawn && screen.lcd == m_drawnText && screen.indicators == m_drawnIndicators) return;
+    m_drawn = true;
+    m_drawnText = screen.lcd;
+    m_drawnIndicators = screen.indicators;
     m_back.fill(kLcdBackground);
     QPainter p(&m_back);
     const std::string& text = screen.lcd;
@@ -89,7 +94,6 @@ void LcdWidget::redraw() {
         p.drawImage(place.at - kLcdRect.topLeft(), m_window->indicatorPicture(static_cast<int>(i)));
     }
     p.end();
-    setToolTip(QString::fromStdString(screen.hint));
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The picture controls of the main window: a key face, the LCD and the base switch.
+#include "engine/CalcState.h"
 #include "engine/KeyTable.h"
 
 #include <QImage>
@@ -47,6 +48,10 @@ protected:
 private:
     MainWindow* m_window;
     QImage m_back;
+    // What the picture shows: a redraw of the same is skipped.
+    std::string m_drawnText;
+    Indicators m_drawnIndicators;
+    bool m_drawn = false;
 };
 
 // The base switch `Image5`.

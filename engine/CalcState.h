@@ -63,6 +63,7 @@ struct Indicators {
     bool div_on = false;
 
     void hideOperators() { add_on = sub_on = sum_on = div_on = false; }
+    bool operator==(const Indicators&) const = default;
 };
 
 // What the window shows: the tape line `show_gs`, the characters drawn on the LCD (left to

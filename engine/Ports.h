@@ -10,7 +10,10 @@ namespace tessaro {
 enum class KeyId : int;
 struct SettingKey;
 
-// The display refresh: every change of the LCD goes through it.
+// The display refresh: every change of the LCD goes through it. The engine needs one: besides
+// the screen, the refresh writes these fields of CalcState, which the keys then read:
+// `resultText` (the text as shown, rounded), `pointEntered` (a point was drawn), `negativeShown`
+// (a minus was drawn), and it clears `enterSkipped` and `grabInProgress`.
 class Display {
 public:
     virtual ~Display() = default;

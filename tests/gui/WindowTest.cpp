@@ -144,6 +144,26 @@ private slots:
         QCOMPARE(screen->toolTip(), QString("15"));
     }
 
+    // A key press redraws the LCD once, and a key that changes nothing there not at all.
+    void oneLcdRepaintPerRefresh() {
+        start();
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        auto* screen = m_window->findChild<LcdWidget*>("screen_font");
+        screen->installEventFilter(&counter);
+        QTest::mousePress(key("k5"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(counter.paints, 1);
+        QTest::mouseRelease(key("k5"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(counter.paints, 1);
+        click("voice"); // the loudspeaker goes out
+        QCOMPARE(counter.paints, 2);
+    }
+
     void keysShowTheirPressedAndReleasedFaces() {
         start();
         auto* k7 = m_window->findChild<KeyWidget*>("k7");
