@@ -3,7 +3,12 @@
 #include "desktop/Preloader.h"
 
 #include <QApplication>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -14,6 +19,23 @@ bool wrongThreadWarned = false;
 void check(bool ok, const char* what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
     if (!ok) ++failures;
+}
+
+// A step that should return: one still running after a generous deadline is a hang, reported
+// as a failure at once (the stuck thread cannot be joined, so the test ends there).
+void returns(const char* what, const std::function<void()>& step) {
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        std::printf("FAIL: %s (still waiting after 30 s)\n", what);
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
+    step();
+    done = true;
+    watchdog.join();
+    check(true, what);
 }
 
 } // namespace
@@ -44,12 +66,10 @@ int main(int argc, char** argv) {
           "the outline holds the keypad and leaves the corner out");
 
     preloader->warmFont(QFont(QStringLiteral("WenQuanYi Zen Hei")), QString::fromUtf8("欢迎使用"));
-    preloader->waitForFonts();
-    preloader->waitForFonts();
-    check(true, "waiting for the fonts twice returns");
-    {
-        Preloader neverAsked;
-    }
-    check(true, "a preloader never asked for fonts ends");
+    returns("waiting for the fonts twice returns", [&] {
+        preloader->waitForFonts();
+        preloader->waitForFonts();
+    });
+    returns("a preloader never asked for fonts ends", [] { Preloader neverAsked; });
     return failures == 0 ? 0 : 1;
 }

@@ -31,6 +31,7 @@ using namespace tessaro;
 class DialogAnswerer : public QObject {
 public:
     explicit DialogAnswerer(QMessageBox::StandardButton button) : m_answer(button) {
+        ++active;
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
         m_timer.start();
@@ -50,9 +51,32 @@ public:
             if (b) b->click();
         }
     }
+    ~DialogAnswerer() override { --active; }
     QStringList texts;
     QStringList buttons;
     QMessageBox::StandardButton m_answer;
+    static inline int active = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// A modal dialog that no test asked for would wait for a click forever: closed, and the test fails.
+class DialogWatchdog : public QObject {
+public:
+    DialogWatchdog() {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (DialogAnswerer::active) return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            unexpected << modal->windowTitle() + (box ? "|" + box->text() : QString());
+            modal->close();
+        });
+        m_timer.start();
+    }
+    QStringList unexpected;
 
 private:
     QTimer m_timer;
@@ -99,8 +123,16 @@ class WindowTest : public QObject {
         m_window->show();
     }
 
+    std::unique_ptr<DialogWatchdog> m_watchdog;
+
 private slots:
-    void cleanup() { m_window.reset(); }
+    void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
+    void cleanup() {
+        m_window.reset();
+        const QStringList unexpected = m_watchdog->unexpected;
+        m_watchdog.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
+    }
 
     void startsWithZeroAndTheWelcomeLine() {
         start();

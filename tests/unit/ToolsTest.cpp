@@ -1,3 +1,4 @@
+#include "engine/NumberText.h"
 #include "tools/ConstantsTable.h"
 #include "tools/IncomeTax.h"
 #include "tools/UnitTable.h"
@@ -73,8 +74,8 @@ TEST(ConstantsTable, HoldsEveryRowAsListed) {
     EXPECT_STREQ(t[118].name, "泡沫塑料的密度");
     EXPECT_STREQ(t[74].name, t[80].name);
     EXPECT_STREQ(t[74].value, t[80].value);
-    // Every value cell reads as a number.
-    for (size_t r = 1; r < t.size(); ++r) EXPECT_NE(std::string(t[r].value).find_first_of("0123456789"), std::string::npos);
+    // Every value cell reads as a number, as a click on it enters it.
+    for (size_t r = 1; r < t.size(); ++r) EXPECT_TRUE(readNumber(t[r].value)) << r << ": " << t[r].value;
 }
 
 TEST(IncomeTax, EveryBracketBoundary) {
