@@ -82,14 +82,18 @@ std::string column(int count) {
     return s;
 }
 
-void BM_GrabColumn(benchmark::State& state) {
-    const std::string selection = column(static_cast<int>(state.range(0)));
+void grabEveryIteration(benchmark::State& state, const std::string& selection) {
     tessaro::sim::Options options;
     tessaro::sim::Simulator sim(options);
     for (auto _ : state) {
         sim.calculator().grab(selection);
         benchmark::DoNotOptimize(sim.calculator().state().resultText.data());
     }
+}
+
+void BM_GrabColumn(benchmark::State& state) {
+    const std::string selection = column(static_cast<int>(state.range(0)));
+    grabEveryIteration(state, selection);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(selection.size()));
     state.counters["bytes"] = static_cast<double>(selection.size());
 }
@@ -117,13 +121,7 @@ std::string bracketedTerms(int count) {
 }
 
 void BM_GrabBracketedTerms(benchmark::State& state) {
-    const std::string selection = bracketedTerms(static_cast<int>(state.range(0)));
-    tessaro::sim::Options options;
-    tessaro::sim::Simulator sim(options);
-    for (auto _ : state) {
-        sim.calculator().grab(selection);
-        benchmark::DoNotOptimize(sim.calculator().state().resultText.data());
-    }
+    grabEveryIteration(state, bracketedTerms(static_cast<int>(state.range(0))));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GrabBracketedTerms)
