@@ -164,10 +164,6 @@ void BM_ScientificKeying(benchmark::State& state) {
         benchmark::DoNotOptimize(calc.state().resultText.data());
     }
 }
-BENCHMARK(BM_ScientificKeying)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScientificKeying)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

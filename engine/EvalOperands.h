@@ -33,7 +33,8 @@ size_t chooseOperator(std::string_view t);
 long double applyOperator(char op, long double a, long double b, const EvalContext& ctx);
 
 // The value of the operation at `op` of `t`; `left` and `right` receive the span it replaces.
-std::string operationValue(std::string_view t, size_t op, size_t& left, size_t& right, const EvalContext& ctx);
+std::string operationValue(std::string_view t, size_t op, size_t& left, size_t& right,
+                           const EvalContext& ctx);
 
 // Spaces removed, letters upper-cased.
 std::string prepared(std::string_view text);

@@ -71,7 +71,8 @@ long double applyOperator(char op, long double a, long double b, const EvalConte
     }
 }
 
-std::string operationValue(std::string_view t, size_t op, size_t& left, size_t& right, const EvalContext& ctx) {
+std::string operationValue(std::string_view t, size_t op, size_t& left, size_t& right,
+                           const EvalContext& ctx) {
     left = leftOperandStart(t, op);
     right = rightOperandEnd(t, op + 1);
     long double a = readOrFail(t.substr(left, op - left));

@@ -47,7 +47,7 @@ public:
                 m_out.append(text, pos, op - pos);
                 const size_t opInOut = m_out.size();
                 m_out += text[op];
-                // The right operand lies in the rest of the text; append it so both sides are in m_out.
+                // The right operand lies in the rest of the text: append it, both sides in m_out.
                 const size_t right = rightOperandEnd(text, op + 1);
                 m_out.append(text, op + 1, right - op - 1);
                 size_t left = 0, end = 0;
@@ -82,7 +82,8 @@ public:
     }
 
 private:
-    std::string folded(std::string_view acc, size_t op, size_t right, const EvalContext& ctx) const {
+    std::string folded(std::string_view acc, size_t op, size_t right,
+                       const EvalContext& ctx) const {
         const long double a = readOrFail(acc);
         const long double b = readOrFail(std::string_view(m_out).substr(op + 1, right - op - 1));
         return writeFinite(applyOperator(m_out[op], a, b, ctx));
@@ -97,7 +98,9 @@ private:
             const size_t right = rightOperandEnd(m_out, op + 1);
             if (right >= m_out.size() || !isNumberCharAt(m_out, right - 1)) return;
             try {
-                m_acc = folded(m_next == npos ? std::string_view(m_out).substr(0, op) : m_acc, op, right, ctx);
+                const std::string_view acc =
+                    m_next == npos ? std::string_view(m_out).substr(0, op) : m_acc;
+                m_acc = folded(acc, op, right, ctx);
                 m_next = right;
             } catch (const Failure&) {
                 m_foldFailed = true;

@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 256) {
         tessaro::GrowingFormula growing;
         for (size_t end = 1; end <= size; ++end) {
-            if (end < size && std::string_view("+-*/").find(text[end]) == std::string_view::npos) continue;
+            const bool beforeOperator =
+                end == size || std::string_view("+-*/").find(text[end]) != std::string_view::npos;
+            if (!beforeOperator) continue;
             const std::string_view tape = std::string_view(text).substr(0, end);
             Events fastEvents;
             std::string fast = growing.evaluate(tape, fastEvents.context(degrees));

@@ -147,7 +147,8 @@ TEST(GeneralPower, LargeWholeExponentsAreTheNearestValue) {
     };
     for (const auto& c : cases) {
         auto r = generalPower(c.a, c.p);
-        SCOPED_TRACE(testing::Message() << static_cast<double>(c.a) << "^" << static_cast<double>(c.p));
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<double>(c.a) << "^" << static_cast<double>(c.p));
         ASSERT_TRUE(r.has_value());
         EXPECT_EQ(*r, c.expected);
     }

@@ -122,10 +122,10 @@ public:
     int pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
 
     std::string number() {
-        static const char* const numbers[] = {"0",    "1",     "2",        "3",    "7",     "10",
-                                              "0.1",  "0.3",   "2.5",      "1234567", "99999999999",
-                                              "0.000001", "1.", ".5",      "1.2.3", "123456789012",
-                                              "",     "1E20",  "2.5E19",   "9E5",  "1E2E3"};
+        static const char* const numbers[] = {
+            "0",   "1",       "2",           "3",        "7",    "10", "0.1",   "0.3",
+            "2.5", "1234567", "99999999999", "0.000001", "1.",   ".5", "1.2.3", "123456789012",
+            "",    "1E20",    "2.5E19",      "9E5",      "1E2E3"};
         return numbers[pick(static_cast<int>(std::size(numbers)))];
     }
 
@@ -219,13 +219,16 @@ TEST(GrowingFormula, ReadsOnOnlyWhereNothingBeforeCanChange) {
         {"5-", "5--3", "5--3*2"},
         {"8/0", "8/0+1", "8/0+1/0", "8/0+1/0*3"},
         {"1+", "1++2", "1++2*3"},
-        {"99999999999*99999999999", "99999999999*99999999999+1E20", "99999999999*99999999999+1E20*2"},
+        {"99999999999*99999999999", "99999999999*99999999999+1E20",
+         "99999999999*99999999999+1E20*2"},
     };
     for (const auto& texts : tapes) {
         GrowingFormula growing;
         for (const auto& tape : texts) {
             Recorder fast, slow;
-            EXPECT_EQ(growing.evaluate(tape, fast.context()), evaluateByStepping(tape, slow.context())) << tape;
+            EXPECT_EQ(growing.evaluate(tape, fast.context()),
+                      evaluateByStepping(tape, slow.context()))
+                << tape;
             EXPECT_EQ(fast.events, slow.events) << tape;
         }
     }

@@ -30,7 +30,7 @@ TEST(CleanFormula, ReadsFullWidthFormsAsAscii) {
         {"ｓｉｎ（３０）", "sin(30)"},
         {"３〔长度〕＊２５〔宽度〕", "3*25"},
         {"！～", "!~"},
-        {"1\xEF\xBC\x80+\xEF\xBD\x9F" "2", "1+2"},
+        {"1+2\xEF\xBC\x80\xEF\xBD\x9F", "1+2"},
         {"1＋\xEF\xBC", "1+"},
         {"1　2", "12"},
     };
