@@ -82,14 +82,18 @@ std::string column(int count) {
     return s;
 }
 
-void BM_GrabColumn(benchmark::State& state) {
-    const std::string selection = column(static_cast<int>(state.range(0)));
+void grabEveryIteration(benchmark::State& state, const std::string& selection) {
     tessaro::sim::Options options;
     tessaro::sim::Simulator sim(options);
     for (auto _ : state) {
         sim.calculator().grab(selection);
         benchmark::DoNotOptimize(sim.calculator().state().resultText.data());
     }
+}
+
+void BM_GrabColumn(benchmark::State& state) {
+    const std::string selection = column(static_cast<int>(state.range(0)));
+    grabEveryIteration(state, selection);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(selection.size()));
     state.counters["bytes"] = static_cast<double>(selection.size());
 }
@@ -104,6 +108,29 @@ void BM_GrabColumnByStepping(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GrabColumnByStepping)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A selection of N bracketed terms, "(1)+(2)*(3)-…", grabbed whole.
+std::string bracketedTerms(int count) {
+    std::string s;
+    const char ops[] = {'+', '*', '+', '-'};
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) s += ops[i % 4];
+        s += "(" + std::to_string(1 + i % 9) + ")";
+    }
+    return s;
+}
+
+void BM_GrabBracketedTerms(benchmark::State& state) {
+    grabEveryIteration(state, bracketedTerms(static_cast<int>(state.range(0))));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GrabBracketedTerms)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // Equals in scientific calculation mode evaluates the tape line: a tape of N terms.
 void BM_ScientificEqualsLongTape(benchmark::State& state) {
@@ -137,6 +164,6 @@ void BM_ScientificKeying(benchmark::State& state) {
         benchmark::DoNotOptimize(calc.state().resultText.data());
     }
 }
-BENCHMARK(BM_ScientificKeying)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScientificKeying)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

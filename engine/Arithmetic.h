@@ -9,7 +9,8 @@ namespace tessaro {
 std::optional<long double> computeOperation(int code, long double a, long double b);
 
 // a raised to p: 1 for p = 0, 0 for a zero base and p > 0, a repeated product for a whole p up
-// to 2147483647 in magnitude, otherwise exp(p·ln a), which needs a positive base.
+// to 2147483647 in magnitude (the literal loop up to 2^20, above that a square and multiply
+// at least as close to the true power), otherwise exp(p·ln a), which needs a positive base.
 std::optional<long double> generalPower(long double a, long double p);
 
 } // namespace tessaro

@@ -119,7 +119,7 @@ bool Calculator::scientificResult(long double& r) {
     if (at == std::string::npos) return false;
     f.erase(0, at + prefix.size());
     if (size_t sp = f.find(' '); sp != std::string::npos) f.erase(sp, 1);
-    r = readNumberOr0(evaluateFormula(f, evalContext()));
+    r = readNumberOr0(m_tapeFormula.evaluate(f, evalContext()));
     return true;
 }
 

@@ -119,6 +119,7 @@ private:
     CalcState m_state;
     Screen m_screen;
     FormulaPanel m_formula;
+    GrowingFormula m_tapeFormula; // the tape line of scientific mode, read on from key to key
     unsigned m_readOutGeneration = 0;
 };
 

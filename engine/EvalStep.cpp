@@ -1,6 +1,7 @@
 #include "engine/EvalStep.h"
 
 #include "engine/Arithmetic.h"
+#include "engine/EvalOperands.h"
 #include "engine/NumberText.h"
 
 #include <array>
@@ -8,13 +9,7 @@
 #include <numbers>
 
 namespace tessaro {
-namespace {
-
-constexpr long double kPi = std::numbers::pi_v<long double>;
-
-struct Failure {};
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+namespace eval {
 
 // Numbers in a formula are runs of digits and points. Values of 10^18 and more come back
 // from a step with an exponent ("1.5E19"); an "E" between two digits stays part of the number
@@ -25,10 +20,10 @@ bool isNumberCharAt(std::string_view t, size_t i) {
     return c == 'E' && i > 0 && isDigit(t[i - 1]) && i + 1 < t.size() && isDigit(t[i + 1]);
 }
 
+namespace {
 bool takesSign(char c) { return c == '(' || c == '*' || c == '+' || c == '-' || c == '/'; }
+} // namespace
 
-// Start of the operand that ends right before `end`: its digits, and a minus sign in front
-// when that sign begins the text or follows a bracket or an operator.
 size_t leftOperandStart(std::string_view t, size_t end) {
     size_t i = end;
     while (i > 0 && isNumberCharAt(t, i - 1)) --i;
@@ -36,7 +31,6 @@ size_t leftOperandStart(std::string_view t, size_t end) {
     return i;
 }
 
-// End of the operand that starts at `begin`: an optional minus sign, then digits.
 size_t rightOperandEnd(std::string_view t, size_t begin) {
     size_t i = begin;
     if (i < t.size() && t[i] == '-') ++i;
@@ -54,6 +48,55 @@ std::string writeFinite(long double v) {
     if (!std::isfinite(v)) throw Failure{};
     return formatPlain(v);
 }
+
+size_t chooseOperator(std::string_view t) {
+    size_t op = t.find_first_of("*/");
+    if (op != std::string_view::npos) return op;
+    size_t plus = t.find('+');
+    size_t minus = t.size() > 1 ? t.find('-', 1) : std::string_view::npos;
+    return std::min(plus, minus);
+}
+
+long double applyOperator(char op, long double a, long double b, const EvalContext& ctx) {
+    switch (op) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    default:
+        if (b == 0) {
+            if (ctx.onDivisionByZero) ctx.onDivisionByZero();
+            return 0;
+        }
+        return a / b;
+    }
+}
+
+std::string operationValue(std::string_view t, size_t op, size_t& left, size_t& right,
+                           const EvalContext& ctx) {
+    left = leftOperandStart(t, op);
+    right = rightOperandEnd(t, op + 1);
+    long double a = readOrFail(t.substr(left, op - left));
+    long double b = readOrFail(t.substr(op + 1, right - op - 1));
+    return writeFinite(applyOperator(t[op], a, b, ctx));
+}
+
+std::string prepared(std::string_view text) {
+    std::string t;
+    t.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ') continue;
+        t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return t;
+}
+
+} // namespace eval
+
+namespace {
+
+using namespace eval;
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // --- functions -------------------------------------------------------------------------------
 
@@ -222,38 +265,6 @@ std::string reduceBracket(std::string t, const EvalContext& ctx) {
     return t;
 }
 
-size_t chooseOperator(std::string_view t) {
-    size_t op = t.find_first_of("*/");
-    if (op != std::string_view::npos) return op;
-    size_t plus = t.find('+');
-    size_t minus = t.size() > 1 ? t.find('-', 1) : std::string_view::npos;
-    return std::min(plus, minus);
-}
-
-long double applyOperator(char op, long double a, long double b, const EvalContext& ctx) {
-    switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default:
-        if (b == 0) {
-            if (ctx.onDivisionByZero) ctx.onDivisionByZero();
-            return 0;
-        }
-        return a / b;
-    }
-}
-
-// Reduces the operation at `op` of `t`, whose left operand lies in `t` before it.
-std::string operationValue(std::string_view t, size_t op, size_t& left, size_t& right,
-                           const EvalContext& ctx) {
-    left = leftOperandStart(t, op);
-    right = rightOperandEnd(t, op + 1);
-    long double a = readOrFail(t.substr(left, op - left));
-    long double b = readOrFail(t.substr(op + 1, right - op - 1));
-    return writeFinite(applyOperator(t[op], a, b, ctx));
-}
-
 std::string reduceOperation(std::string t, const EvalContext& ctx) {
     size_t op = chooseOperator(t);
     if (op == std::string::npos) return t;
@@ -262,66 +273,7 @@ std::string reduceOperation(std::string t, const EvalContext& ctx) {
     return t.replace(left, right - left, value);
 }
 
-std::string prepared(std::string_view text) {
-    std::string t;
-    t.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ') continue;
-        t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return t;
-}
-
-bool isPlainArithmetic(std::string_view t) {
-    for (char c : t)
-        if (!isDigit(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/') return false;
-    return true;
-}
-
-// Plain arithmetic in one pass per phase: the leftmost "*" or "/" is always reduced first and
-// its value leaves nothing to its left that a later step would touch, so the text before it
-// is final; then "+" and "-" fold from the left. Each value is written and read back exactly
-// as a rewriting step would.
-std::string evaluatePlain(std::string_view text, const EvalContext& ctx) {
-    std::string out;
-    out.reserve(text.size());
-    size_t pos = 0;
-    while (true) {
-        size_t op = text.find_first_of("*/", pos);
-        if (op == std::string_view::npos) break;
-        out.append(text, pos, op - pos);
-        size_t opInOut = out.size();
-        out += text[op];
-        // The right operand lies in the rest of the text; append it so both sides are in `out`.
-        size_t right = rightOperandEnd(text, op + 1);
-        out.append(text, op + 1, right - op - 1);
-        size_t left = 0, end = 0;
-        std::string value = operationValue(out, opInOut, left, end, ctx);
-        out.replace(left, end - left, value);
-        pos = right;
-    }
-    out.append(text, pos);
-    // Only "+" and "-" are left. The leftmost one is reduced next, and its left operand is
-    // everything before it, so the steps fold from the left.
-    size_t op = chooseOperator(out);
-    if (op == std::string::npos) return out;
-    std::string acc = out.substr(0, op);
-    for (size_t i = op; i < out.size();) {
-        size_t right = rightOperandEnd(out, i + 1);
-        long double a = readOrFail(acc);
-        long double b = readOrFail(std::string_view(out).substr(i + 1, right - i - 1));
-        acc = writeFinite(applyOperator(out[i], a, b, ctx));
-        i = right;
-    }
-    return acc;
-}
-
 } // namespace
-
-bool hasOperation(std::string_view t) {
-    return t.find_first_of("+*/") != std::string_view::npos ||
-           (t.size() > 1 && t.find('-', 1) != std::string_view::npos);
-}
 
 std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& ctx) {
     std::string t = prepared(text);
@@ -333,33 +285,6 @@ std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& 
         return reduceOperation(std::move(t), ctx);
     } catch (const Failure&) {
         if (showErrors && ctx.showErrorBox) ctx.showErrorBox();
-        return kInvalidExpression;
-    }
-}
-
-std::string evaluateByStepping(std::string_view text, const EvalContext& ctx) {
-    std::string f(text);
-    // Every step removes an operator, a bracket or a call, so a step budget of the text's
-    // length only guards against a loop that the rules do not know of.
-    size_t budget = 2 * f.size() + 64;
-    // A formula left in brackets, such as (5), is stepped on too: it has a value.
-    while ((hasOperation(f) || f.find(')') != std::string::npos) && budget-- > 0) {
-        std::string next = EvalStep(f, false, ctx);
-        if (next == f) break;
-        f = std::move(next);
-        if (f.find(kInvalidExpression) != std::string::npos) break;
-    }
-    return f;
-}
-
-std::string evaluateFormula(std::string_view text, const EvalContext& ctx) {
-    // The loop's test looks at the text as given, spaces included; the steps at its prepared form.
-    if (!hasOperation(text) && text.find(')') == std::string_view::npos) return std::string(text);
-    std::string t = prepared(text);
-    if (!isPlainArithmetic(t)) return evaluateByStepping(text, ctx);
-    try {
-        return evaluatePlain(t, ctx);
-    } catch (const Failure&) {
         return kInvalidExpression;
     }
 }

@@ -6,12 +6,38 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNumberChar(char c) { return isDigit(c) || c == '.'; }
 
+// The full-width forms U+FF01–U+FF5E that a Chinese input method types (SQRT(8，3), １２＋３)
+// become the ASCII characters they stand for, so that they count instead of vanishing with
+// the notes; all other text is left as it is.
+std::string asciiFullWidth(std::string_view text) {
+    std::string t;
+    t.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xEF && i + 2 < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[i + 1]);
+            const auto last = static_cast<unsigned char>(text[i + 2]);
+            if (lead == 0xBC && last >= 0x81 && last <= 0xBF) {
+                t += static_cast<char>(last - 0x60);
+                i += 2;
+                continue;
+            }
+            if (lead == 0xBD && last >= 0x80 && last <= 0x9E) {
+                t += static_cast<char>(last - 0x20);
+                i += 2;
+                continue;
+            }
+        }
+        t += text[i];
+    }
+    return t;
+}
+
 } // namespace
 
 std::string cleanFormula(std::string_view text) {
     std::string t;
     t.reserve(text.size());
-    for (char c : text)
+    for (char c : asciiFullWidth(text))
         if (c != ' ' && static_cast<unsigned char>(c) < 0x80) t += c;
     // One pass from the left; after a removal the same position is looked at again.
     for (size_t i = 0; i + 1 < t.size();) {
@@ -39,7 +65,7 @@ std::string collectFormula(std::string_view selection, char joiner) {
     f.reserve(selection.size());
     bool lastWasOperator = false, separatorAdded = false;
     int opCount = 0;
-    for (char c : selection) {
+    for (char c : asciiFullWidth(selection)) {
         if (c == '(' || c == ')' || isNumberChar(c)) {
             f += c;
             lastWasOperator = separatorAdded = false;

@@ -79,7 +79,7 @@ const Function kFunctions[] = {
      [](long double x) { return tiny(x) ? infinite() : (x < 0 || x > 1) ? nan() : std::acosh(1 / x); }},
     {KeyId::kcsch, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero, [](long double a) { return 1 / sinhT(a); }},
     {KeyId::kcsch, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
-     [](long double x) { return tiny(x) ? infinite() : std::asinh(1 / x); }},
+     [](long double x) { return std::asinh(1 / x); }}, // finite however small x is
     {KeyId::kpf, MouseButton::Left, Convert::None, Outside::ClipOnly, belowPowerLimit, [](long double x) { return x * x; }},
     {KeyId::kpf, MouseButton::Right, Convert::None, Outside::None, always, [](long double x) { return std::sqrt(x); }},
     {KeyId::klf, MouseButton::Left, Convert::None, Outside::ClipOnly, belowPowerLimit, [](long double x) { return x * x * x; }},

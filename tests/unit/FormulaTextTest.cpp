@@ -17,6 +17,26 @@ TEST(CleanFormula, RemovesNotesAndEmptyBracketsAndInsertsProducts) {
     EXPECT_EQ(cleanFormula("长度"), "");
 }
 
+// The full-width forms U+FF01 to U+FF5E count as their ASCII characters; the code points on
+// either side of that block, and a form cut off at the end of the text, still vanish.
+TEST(CleanFormula, ReadsFullWidthFormsAsAscii) {
+    const struct {
+        const char* text;
+        const char* clean;
+    } cases[] = {
+        {"SQRT(8，3)", "SQRT(8,3)"},
+        {"2＋3", "2+3"},
+        {"（１２－３）＊４／５＾２", "(12-3)*4/5^2"},
+        {"ｓｉｎ（３０）", "sin(30)"},
+        {"３〔长度〕＊２５〔宽度〕", "3*25"},
+        {"！～", "!~"},
+        {"1+2\xEF\xBC\x80\xEF\xBD\x9F", "1+2"},
+        {"1＋\xEF\xBC", "1+"},
+        {"1　2", "12"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cleanFormula(c.text), c.clean) << c.text;
+}
+
 TEST(CollectFormula, JoinsLooseNumbers) {
     const struct {
         const char* selection;
@@ -36,6 +56,10 @@ TEST(CollectFormula, JoinsLooseNumbers) {
         {"合计：12元，8元", '+', "12+8"},
         {"3+*4", '+', "3*4"},
         {"7.", '+', "7"},
+        {"１２＋３", '+', "12+3"},
+        {"１２　３４，５", '*', "12*34*5"},
+        {"合计：１２元，８元", '+', "12+8"},
+        {"＝（２＋３）＊４；", '+', "(2+3)*4"},
     };
     for (const auto& c : cases) EXPECT_EQ(collectFormula(c.selection, c.joiner), c.formula) << c.selection;
     EXPECT_EQ(captureJoiner("1"), '+');
