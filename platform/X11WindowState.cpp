@@ -1,7 +1,10 @@
 #include "platform/X11WindowState.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -19,6 +22,29 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 }
 
 xcb_window_t rootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+bool isMapped(xcb_connection_t* c, uint32_t window) {
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error);
+    std::free(error);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
+std::vector<xcb_atom_t> currentStates(xcb_connection_t* c, uint32_t window, xcb_atom_t property) {
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 64), &error);
+    std::free(error);
+    std::vector<xcb_atom_t> states;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        states.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return states;
+}
 
 } // namespace
 
@@ -72,13 +98,47 @@ void setWindowStates(void* connection, uint32_t window, const char* first, const
     xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     // A window that is not mapped yet carries its states in the property itself: the window
-    // manager reads it when the window appears.
-    if (on) {
-        for (int i = 1; i < 3; ++i)
-            if (atoms[i] != XCB_ATOM_NONE)
-                xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atoms[0], XCB_ATOM_ATOM, 32, 1, &atoms[i]);
+    // manager reads it when the window appears. Once mapped, the property is the window
+    // manager's to keep.
+    if (!isMapped(c, window)) {
+        std::vector<xcb_atom_t> states = currentStates(c, window, atoms[0]);
+        for (int i = 1; i < 3; ++i) {
+            if (atoms[i] == XCB_ATOM_NONE) continue;
+            states.erase(std::remove(states.begin(), states.end(), atoms[i]), states.end());
+            if (on) states.push_back(atoms[i]);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms[0], XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(states.size()), states.data());
     }
     xcb_flush(c);
+}
+
+X11WindowStates::X11WindowStates(void* xcbConnection) : m_connection(xcbConnection) {}
+
+void X11WindowStates::setAbove(platform::WindowId window, bool on) {
+    setWindowState(m_connection, window, "_NET_WM_STATE_ABOVE", on);
+}
+
+void X11WindowStates::setSkipTaskbar(platform::WindowId window, bool on) {
+    setWindowState(m_connection, window, "_NET_WM_STATE_SKIP_TASKBAR", on);
+}
+
+X11NotificationArea::X11NotificationArea(void* xcbConnection, int screen)
+    : m_connection(xcbConnection), m_screen(screen) {}
+
+bool X11NotificationArea::available() const {
+    auto* c = static_cast<xcb_connection_t*>(m_connection);
+    if (!c) return false;
+    // A tray host owns the selection of its screen as long as it runs.
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(m_screen);
+    const xcb_atom_t selection = atom(c, name.c_str());
+    if (selection == XCB_ATOM_NONE) return false;
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), &error);
+    std::free(error);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
 }
 
 } // namespace tessaro::x11
