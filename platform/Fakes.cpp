@@ -9,30 +9,39 @@ namespace tessaro::platform {
 std::string FakeCall::describe() const {
     std::string line = std::to_string(at) + " ";
     switch (kind) {
-    case Kind::Activate: return line + "activate " + std::to_string(window);
+    case Kind::Activate:
+        return line + "activate " + std::to_string(window);
     case Kind::Type:
-        return line + "type " + std::to_string(window) + " '" + text + "' " + std::to_string(msPerKey) + "ms";
-    case Kind::Keys: return line + "keys " + std::to_string(window) + " " + text;
+        return line + "type " + std::to_string(window) + " '" + text + "' " +
+               std::to_string(msPerKey) + "ms";
+    case Kind::Keys:
+        return line + "keys " + std::to_string(window) + " " + text;
     }
     return line;
 }
 
 const FakeWindow* FakeWindowBeneath::byId(WindowId id) const {
-    auto it = std::find_if(stack.begin(), stack.end(), [id](const FakeWindow& w) { return w.id == id; });
+    auto it =
+        std::find_if(stack.begin(), stack.end(), [id](const FakeWindow& w) { return w.id == id; });
     return it == stack.end() ? nullptr : &*it;
 }
 
-void FakeWindowBeneath::record(FakeCall::Kind kind, WindowId window, std::string_view text, int msPerKey) {
+void FakeWindowBeneath::record(FakeCall::Kind kind, WindowId window, std::string_view text,
+                               int msPerKey) {
     calls.push_back(FakeCall{kind, clock ? clock() : 0, window, std::string(text), msPerKey});
 }
 
 std::optional<WindowId> FakeWindowBeneath::find(bool skipAbove) {
     std::vector<WindowId> ids;
-    for (const FakeWindow& w : stack) ids.push_back(w.id);
-    return pickBeneath(ids, [this](WindowId id) { return byId(id)->facts; }, skipAbove);
+    for (const FakeWindow& w : stack)
+        ids.push_back(w.id);
+    return pickBeneath(
+        ids, [this](WindowId id) { return byId(id)->facts; }, skipAbove);
 }
 
-void FakeWindowBeneath::activate(WindowId window) { record(FakeCall::Kind::Activate, window, "", 0); }
+void FakeWindowBeneath::activate(WindowId window) {
+    record(FakeCall::Kind::Activate, window, "", 0);
+}
 
 void FakeWindowBeneath::typeText(WindowId window, std::string_view utf8, int msPerKey) {
     record(FakeCall::Kind::Type, window, utf8, msPerKey);
@@ -49,7 +58,8 @@ bool FakeWindowBeneath::isTerminal(WindowId window) {
 
 std::vector<std::string> FakeWindowBeneath::described() const {
     std::vector<std::string> lines;
-    for (const FakeCall& c : calls) lines.push_back(c.describe());
+    for (const FakeCall& c : calls)
+        lines.push_back(c.describe());
     return lines;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/WindowBeneath.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace tessaro::platform {
@@ -22,15 +21,13 @@ bool endsWith(std::string_view s, std::string_view tail) {
 // _NET_WM_PID would), and it names the program rather than the title the shell changes. Known
 // names, plus the common "...term" and "...terminal" endings that newer emulators keep.
 bool isTerminalName(std::string_view name) {
-    static constexpr std::array<std::string_view, 22> kKnown = {
-        "xterm",         "uxterm",         "urxvt",          "rxvt",       "konsole",
-        "gnome-terminal", "gnome-terminal-server", "xfce4-terminal", "lxterminal", "alacritty",
-        "kitty",         "tilix",          "terminator",     "st",         "st-256color",
-        "qterminal",     "mate-terminal",  "terminology",    "sakura",     "foot",
-        "guake",         "org.gnome.console"};
+    static constexpr std::string_view kKnown =
+        " xterm uxterm urxvt rxvt konsole gnome-terminal gnome-terminal-server xfce4-terminal"
+        " lxterminal alacritty kitty tilix terminator st st-256color qterminal mate-terminal"
+        " terminology sakura foot guake org.gnome.console ";
     const std::string n = lower(name);
     if (n.empty()) return false;
-    if (std::find(kKnown.begin(), kKnown.end(), n) != kKnown.end()) return true;
+    if (kKnown.find(" " + n + " ") != std::string_view::npos) return true;
     return endsWith(n, "term") || n.find("terminal") != std::string::npos;
 }
 

@@ -37,8 +37,8 @@ public:
 // What the walk needs to know of one window.
 struct WindowFacts {
     bool viewable = false;
-    bool hidden = false;          // _NET_WM_STATE_HIDDEN
-    bool above = false;           // _NET_WM_STATE_ABOVE
+    bool hidden = false;           // _NET_WM_STATE_HIDDEN
+    bool above = false;            // _NET_WM_STATE_ABOVE
     bool overrideRedirect = false; // menus and tooltips, seen only without a window manager
     std::string title;
 };

@@ -1,6 +1,7 @@
 #include "platform/X11GlobalHotkey.h"
 
 #include "platform/VirtualKeys.h"
+#include "platform/XcbReply.h"
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
@@ -30,7 +31,8 @@ struct Keyboard {
     uint16_t maskOf(xcb_keysym_t keysym) const {
         for (uint8_t code : keycodesOf(keysym))
             for (size_t i = 0; i < modifierKeycodes.size(); ++i)
-                if (modifierKeycodes[i] == code) return static_cast<uint16_t>(1u << (i / perModifier));
+                if (modifierKeycodes[i] == code)
+                    return static_cast<uint16_t>(1u << (i / perModifier));
         return 0;
     }
 
@@ -44,27 +46,19 @@ struct Keyboard {
 bool readKeyboard(xcb_connection_t* c, Keyboard& k) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     k.minKeycode = setup->min_keycode;
-    auto mapCookie = xcb_get_keyboard_mapping(c, setup->min_keycode,
-                                              static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1));
+    auto mapCookie = xcb_get_keyboard_mapping(
+        c, setup->min_keycode, static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1));
     auto modCookie = xcb_get_modifier_mapping(c);
-    xcb_generic_error_t* error = nullptr;
-    auto* map = xcb_get_keyboard_mapping_reply(c, mapCookie, &error);
-    std::free(error);
-    error = nullptr;
-    auto* mods = xcb_get_modifier_mapping_reply(c, modCookie, &error);
-    std::free(error);
-    const bool ok = map && mods && map->keysyms_per_keycode && mods->keycodes_per_modifier;
-    if (ok) {
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-        k.keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map));
-        k.perKeycode = map->keysyms_per_keycode;
-        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods);
-        k.modifierKeycodes.assign(codes, codes + xcb_get_modifier_mapping_keycodes_length(mods));
-        k.perModifier = mods->keycodes_per_modifier;
-    }
-    std::free(map);
-    std::free(mods);
-    return ok;
+    auto map = reply(c, mapCookie, xcb_get_keyboard_mapping_reply);
+    auto mods = reply(c, modCookie, xcb_get_modifier_mapping_reply);
+    if (!map || !mods || !map->keysyms_per_keycode || !mods->keycodes_per_modifier) return false;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    k.keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.get()));
+    k.perKeycode = map->keysyms_per_keycode;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods.get());
+    k.modifierKeycodes.assign(codes, codes + xcb_get_modifier_mapping_keycodes_length(mods.get()));
+    k.perModifier = mods->keycodes_per_modifier;
+    return true;
 }
 
 } // namespace
@@ -74,7 +68,9 @@ X11GlobalHotkey::X11GlobalHotkey(void* xcbConnection) : m_connection(xcbConnecti
         m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-X11GlobalHotkey::~X11GlobalHotkey() { release(); }
+X11GlobalHotkey::~X11GlobalHotkey() {
+    release();
+}
 
 HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualKey) {
     release();
@@ -93,8 +89,10 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
     }
     // Lock keys bound to no modifier, or to the hotkey's own, add no combination.
     std::vector<uint16_t> locks;
-    for (uint16_t lock : {uint16_t(XCB_MOD_MASK_LOCK), keyboard.maskOf(XK_Num_Lock), keyboard.maskOf(XK_Scroll_Lock)})
-        if (lock && lock != base && std::find(locks.begin(), locks.end(), lock) == locks.end()) locks.push_back(lock);
+    for (uint16_t lock : {uint16_t(XCB_MOD_MASK_LOCK), keyboard.maskOf(XK_Num_Lock),
+                          keyboard.maskOf(XK_Scroll_Lock)})
+        if (lock && lock != base && std::find(locks.begin(), locks.end(), lock) == locks.end())
+            locks.push_back(lock);
     std::vector<uint16_t> masks;
     for (unsigned subset = 0; subset < (1u << locks.size()); ++subset) {
         uint16_t mask = base;
@@ -107,14 +105,18 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
     std::vector<std::pair<std::pair<uint8_t, uint16_t>, xcb_void_cookie_t>> asked;
     for (uint8_t code : keycodes)
         for (uint16_t mask : masks)
-            asked.push_back({{code, mask}, xcb_grab_key_checked(c, 0, m_root, mask, code, XCB_GRAB_MODE_ASYNC,
-                                                                XCB_GRAB_MODE_ASYNC)});
+            asked.push_back({{code, mask},
+                             xcb_grab_key_checked(c, 0, m_root, mask, code, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC)});
     bool taken = false, failed = false;
     for (auto& [grabbed, cookie] : asked) {
         xcb_generic_error_t* error = xcb_request_check(c, cookie);
-        if (!error) m_grabs.push_back(grabbed);
-        else if (error->error_code == kBadAccess) taken = true;
-        else failed = true;
+        if (!error)
+            m_grabs.push_back(grabbed);
+        else if (error->error_code == kBadAccess)
+            taken = true;
+        else
+            failed = true;
         std::free(error);
     }
     if (taken || failed) {
@@ -124,14 +126,16 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
     m_keycodes = std::move(keycodes);
     m_modifier = base;
     m_locks = 0;
-    for (uint16_t lock : locks) m_locks = static_cast<uint16_t>(m_locks | lock);
+    for (uint16_t lock : locks)
+        m_locks = static_cast<uint16_t>(m_locks | lock);
     return HotkeyGrab::Grabbed;
 }
 
 void X11GlobalHotkey::release() {
     auto* c = static_cast<xcb_connection_t*>(m_connection);
     if (c && !m_grabs.empty()) {
-        for (auto [code, mask] : m_grabs) xcb_ungrab_key(c, code, m_root, mask);
+        for (auto [code, mask] : m_grabs)
+            xcb_ungrab_key(c, code, m_root, mask);
         xcb_flush(c);
     }
     m_grabs.clear();

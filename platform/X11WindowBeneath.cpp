@@ -1,5 +1,8 @@
 #include "platform/X11WindowBeneath.h"
 
+#include "platform/X11WindowState.h"
+#include "platform/XcbReply.h"
+
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -19,61 +22,53 @@ namespace {
 using platform::WindowFacts;
 using platform::WindowId;
 
-enum AtomIndex { ClientListStacking, SupportingWmCheck, WmState, StateHidden, StateAbove, NetWmName, ActiveWindow, AtomCount };
+enum AtomIndex {
+    ClientListStacking,
+    SupportingWmCheck,
+    WmState,
+    StateHidden,
+    StateAbove,
+    NetWmName,
+    AtomCount
+};
 constexpr std::array<const char*, AtomCount> kAtomNames = {
-    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",    "_NET_WM_STATE_HIDDEN",
-    "_NET_WM_STATE_ABOVE",       "_NET_WM_NAME",             "_NET_ACTIVE_WINDOW"};
+    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",      "_NET_WM_STATE_ABOVE",      "_NET_WM_NAME"};
 
 // A key is held this long in xdo's sense (press, then release), for key sequences.
 constexpr useconds_t kKeySequenceUs = 12000;
 
-template <typename T> struct Freed {
-    T* p;
-    explicit Freed(T* reply) : p(reply) {}
-    ~Freed() { std::free(p); }
-    Freed(const Freed&) = delete;
-    Freed& operator=(const Freed&) = delete;
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
-// Replies are always read with an error pointer: an error left for the event queue would reach
-// Xlib's handler, whose default ends the program.
-template <typename Reply, typename Cookie, typename Fn>
-Reply* replyOf(xcb_connection_t* c, Cookie cookie, Fn fn) {
-    xcb_generic_error_t* error = nullptr;
-    Reply* reply = fn(c, cookie, &error);
-    std::free(error);
-    return reply;
-}
-
-xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t a, uint32_t words = 1024) {
+xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t a,
+                                      uint32_t words = 1024) {
     return xcb_get_property(c, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, words);
 }
 
-Freed<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
-    return Freed(replyOf<xcb_get_property_reply_t>(c, cookie, xcb_get_property_reply));
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    return reply(c, cookie, xcb_get_property_reply);
 }
 
-std::vector<uint32_t> words(const Freed<xcb_get_property_reply_t>& reply) {
-    if (!reply || reply->format != 32) return {};
-    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.p));
-    return {data, data + xcb_get_property_value_length(reply.p) / 4};
+std::vector<uint32_t> words(const Reply<xcb_get_property_reply_t>& r) {
+    if (!r || r->format != 32) return {};
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+    return {data, data + xcb_get_property_value_length(r.get()) / 4};
 }
 
-std::string text(const Freed<xcb_get_property_reply_t>& reply) {
-    if (!reply || reply->format != 8) return {};
-    const auto* data = static_cast<const char*>(xcb_get_property_value(reply.p));
-    return {data, static_cast<size_t>(xcb_get_property_value_length(reply.p))};
+std::string text(const Reply<xcb_get_property_reply_t>& r) {
+    if (!r || r->format != 8) return {};
+    const auto* data = static_cast<const char*>(xcb_get_property_value(r.get()));
+    return {data, static_cast<size_t>(xcb_get_property_value_length(r.get()))};
 }
 
 // The code point's keysym, spelled as xdo's key sequences take it ("0x4eba"): Latin-1 keysyms
 // are the code points themselves, the rest of Unicode sits at 0x1000000 and up.
 std::string keysymName(uint32_t cp) {
     uint32_t keysym = cp;
-    if (cp == '\n' || cp == '\r') keysym = 0xff0d; // Return
-    else if (cp == '\t') keysym = 0xff09;
-    else if (!((cp >= 0x20 && cp <= 0x7e) || (cp >= 0xa0 && cp <= 0xff))) keysym = 0x1000000 + cp;
+    if (cp == '\n' || cp == '\r')
+        keysym = 0xff0d; // Return
+    else if (cp == '\t')
+        keysym = 0xff09;
+    else if (!((cp >= 0x20 && cp <= 0x7e) || (cp >= 0xa0 && cp <= 0xff)))
+        keysym = 0x1000000 + cp;
     char name[16];
     std::snprintf(name, sizeof name, "0x%x", keysym);
     return name;
@@ -90,7 +85,8 @@ std::vector<uint32_t> codePoints(std::string_view s) {
             continue;
         }
         uint32_t cp = n == 1 ? b : b & (0x7f >> n);
-        for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        for (size_t k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
         out.push_back(cp);
         i += n;
     }
@@ -114,9 +110,10 @@ struct X11WindowBeneath::Impl {
     void internAtoms() {
         std::array<xcb_intern_atom_cookie_t, AtomCount> cookies;
         for (size_t i = 0; i < AtomCount; ++i)
-            cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+            cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])),
+                                         kAtomNames[i]);
         for (size_t i = 0; i < AtomCount; ++i)
-            if (Freed r{replyOf<xcb_intern_atom_reply_t>(c, cookies[i], xcb_intern_atom_reply)}) atoms[i] = r->atom;
+            if (auto r = reply(c, cookies[i], xcb_intern_atom_reply)) atoms[i] = r->atom;
     }
 
     // A window manager that keeps its check window alive speaks EWMH; a stale property left by
@@ -130,12 +127,13 @@ struct X11WindowBeneath::Impl {
 
     std::vector<WindowId> topFirst(bool withWindowManager) {
         std::vector<WindowId> ids;
-        if (withWindowManager) ids = words(property(c, askProperty(c, root, atoms[ClientListStacking], 65536)));
+        if (withWindowManager)
+            ids = words(property(c, askProperty(c, root, atoms[ClientListStacking], 65536)));
         if (ids.empty()) {
-            Freed tree{replyOf<xcb_query_tree_reply_t>(c, xcb_query_tree(c, root), xcb_query_tree_reply)};
+            auto tree = reply(c, xcb_query_tree(c, root), xcb_query_tree_reply);
             if (!tree) return {};
-            const xcb_window_t* children = xcb_query_tree_children(tree.p);
-            ids.assign(children, children + xcb_query_tree_children_length(tree.p));
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            ids.assign(children, children + xcb_query_tree_children_length(tree.get()));
         }
         std::reverse(ids.begin(), ids.end()); // both lists run bottom to top
         return ids;
@@ -148,7 +146,7 @@ struct X11WindowBeneath::Impl {
         auto netNameCookie = askProperty(c, w, atoms[NetWmName]);
         auto nameCookie = askProperty(c, w, XCB_ATOM_WM_NAME);
         WindowFacts f;
-        if (Freed a{replyOf<xcb_get_window_attributes_reply_t>(c, attrCookie, xcb_get_window_attributes_reply)}) {
+        if (auto a = reply(c, attrCookie, xcb_get_window_attributes_reply)) {
             f.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
             f.overrideRedirect = a->override_redirect != 0;
         }
@@ -165,12 +163,12 @@ struct X11WindowBeneath::Impl {
     // Keys go through XTest to whatever has the focus; when that is not the target (the user
     // clicked the calculator, the target went away) they would press the calculator's keys.
     bool focusWithin(WindowId w) {
-        Freed focus{replyOf<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c), xcb_get_input_focus_reply)};
+        auto focus = reply(c, xcb_get_input_focus(c), xcb_get_input_focus_reply);
         if (!focus) return false;
         for (xcb_window_t f = focus->focus; f != XCB_NONE && f != XCB_INPUT_FOCUS_POINTER_ROOT;) {
             if (f == w) return true;
             if (f == root) return false;
-            Freed tree{replyOf<xcb_query_tree_reply_t>(c, xcb_query_tree(c, f), xcb_query_tree_reply)};
+            auto tree = reply(c, xcb_query_tree(c, f), xcb_query_tree_reply);
             if (!tree) return false;
             f = tree->parent;
         }
@@ -183,7 +181,8 @@ struct X11WindowBeneath::Impl {
         charcodemap_t* keys = nullptr;
         int count = 0;
         xdo_get_active_modifiers(xdo, &keys, &count);
-        if (count > 0) xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, keys, count, False, nullptr, 0);
+        if (count > 0)
+            xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, keys, count, False, nullptr, 0);
         std::free(keys);
     }
 };
@@ -205,31 +204,27 @@ std::unique_ptr<X11WindowBeneath> X11WindowBeneath::open(const char* displayName
 }
 
 std::optional<WindowId> X11WindowBeneath::find(bool skipAbove) {
-    return platform::pickBeneath(m_impl->topFirst(m_impl->ewmh()),
-                                 [this](WindowId w) { return m_impl->facts(w); }, skipAbove);
+    return platform::pickBeneath(
+        m_impl->topFirst(m_impl->ewmh()), [this](WindowId w) { return m_impl->facts(w); },
+        skipAbove);
 }
 
-platform::WindowFacts X11WindowBeneath::facts(WindowId window) { return m_impl->facts(window); }
+platform::WindowFacts X11WindowBeneath::facts(WindowId window) {
+    return m_impl->facts(window);
+}
 
 void X11WindowBeneath::activate(WindowId window) {
     xcb_connection_t* c = m_impl->c;
     if (m_impl->ewmh()) {
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = window;
-        ev.type = m_impl->atoms[ActiveWindow];
-        ev.data.data32[0] = 2; // as a pager: focus-stealing prevention lets it through
-        ev.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, m_impl->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
+        requestActivation(c, window);
     } else {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
     // The window manager acts on its own time; the keys typed next must find the focus set.
     // Checked, so a window that has just gone costs an error reply and nothing else.
-    std::free(xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
+    std::free(xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
 
 void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPerKey) {
@@ -245,7 +240,8 @@ void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPe
 void X11WindowBeneath::sendKeys(WindowId window, std::string_view sequence) {
     if (!m_impl->focusWithin(window)) return;
     m_impl->releaseModifiers();
-    xdo_send_keysequence_window(m_impl->xdo, CURRENTWINDOW, std::string(sequence).c_str(), kKeySequenceUs);
+    xdo_send_keysequence_window(m_impl->xdo, CURRENTWINDOW, std::string(sequence).c_str(),
+                                kKeySequenceUs);
 }
 
 bool X11WindowBeneath::isTerminal(WindowId window) {

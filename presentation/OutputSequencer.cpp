@@ -24,14 +24,16 @@ OutputOptions OutputOptions::from(const Settings& s) {
     return o;
 }
 
-OutputSequencer::OutputSequencer(Scheduler& scheduler, platform::WindowBeneath& beneath, OutputPorts& ports)
+OutputSequencer::OutputSequencer(Scheduler& scheduler, platform::WindowBeneath& beneath,
+                                 OutputPorts& ports)
     : m_scheduler(scheduler), m_beneath(beneath), m_ports(ports),
       m_self(std::make_shared<OutputSequencer*>(this)) {}
 
 void OutputSequencer::later(int ms, std::function<void()> step) {
-    m_scheduler.after(ms, [alive = std::weak_ptr<OutputSequencer*>(m_self), step = std::move(step)] {
-        if (alive.lock()) step();
-    });
+    m_scheduler.after(ms,
+                      [alive = std::weak_ptr<OutputSequencer*>(m_self), step = std::move(step)] {
+                          if (alive.lock()) step();
+                      });
 }
 
 void OutputSequencer::findwindows(const std::string& text, const OutputOptions& options) {
@@ -68,12 +70,16 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
         if (m_ports.setClipboard) m_ports.setClipboard(m_text);
         m_beneath.sendKeys(m_target, "ctrl+v");
         // The paste keys held for one step, then one more step for the target to take it.
-        later(2 * kPasteStepMs, [this] { pastedTail(); });
+        later(2 * kPasteStepMs, [this] {
+            pasteKey(m_options.space, "space",
+                     [this] { pasteKey(m_options.enter, "Return", [this] { finish(); }); });
+        });
     });
 }
 
 void OutputSequencer::typeFrom(size_t offset) {
-    const size_t length = std::min(utf8Length(static_cast<unsigned char>(m_text[offset])), m_text.size() - offset);
+    const size_t length =
+        std::min(utf8Length(static_cast<unsigned char>(m_text[offset])), m_text.size() - offset);
     const int ms = length == 1 ? kAsciiKeyMs : kWideKeyMs;
     m_beneath.typeText(m_target, std::string_view(m_text).substr(offset, length), ms);
     const size_t next = offset + length;
@@ -88,22 +94,13 @@ void OutputSequencer::typeFrom(size_t offset) {
     });
 }
 
-void OutputSequencer::pastedTail() {
-    if (m_options.space) {
-        m_beneath.sendKeys(m_target, "space");
-        later(kPasteStepMs, [this] { pastedEnter(); });
+void OutputSequencer::pasteKey(bool wanted, const char* key, std::function<void()> next) {
+    if (!wanted) {
+        next();
         return;
     }
-    pastedEnter();
-}
-
-void OutputSequencer::pastedEnter() {
-    if (m_options.enter) {
-        m_beneath.sendKeys(m_target, "Return");
-        later(kPasteStepMs, [this] { finish(); });
-        return;
-    }
-    finish();
+    m_beneath.sendKeys(m_target, key);
+    later(kPasteStepMs, std::move(next));
 }
 
 void OutputSequencer::finish() {

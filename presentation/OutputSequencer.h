@@ -55,8 +55,8 @@ public:
 private:
     void start(const std::string& text, const OutputOptions& options);
     void typeFrom(size_t offset);
-    void pastedTail();
-    void pastedEnter();
+    // Sends `key` when wanted and goes on a paste step later; otherwise goes on at once.
+    void pasteKey(bool wanted, const char* key, std::function<void()> next);
     void finish();
     void later(int ms, std::function<void()> step);
 

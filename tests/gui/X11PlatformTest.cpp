@@ -51,7 +51,8 @@ struct Client {
     ~Client() { xcb_disconnect(c); }
 
     xcb_atom_t atom(const char* name) {
-        auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        auto* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(r);
         return a;
@@ -60,21 +61,24 @@ struct Client {
     WindowId window(const std::string& title) {
         const WindowId w = xcb_generate_id(c);
         const uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
         const auto length = static_cast<uint32_t>(title.size());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, length, title.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, length,
-                            title.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            length, title.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"),
+                            8, length, title.data());
         const char wmClass[] = "platform-test\0PlatformTest";
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof wmClass, wmClass);
         xcb_flush(c);
         return w;
     }
 
     std::vector<uint32_t> property(WindowId w, const char* name) {
-        auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
-                                         nullptr);
+        auto* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
         std::vector<uint32_t> out;
         if (r && r->format == 32) {
             const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(r));
@@ -109,7 +113,8 @@ struct Client {
     std::vector<xcb_generic_event_t*> events() {
         sync();
         std::vector<xcb_generic_event_t*> out;
-        while (auto* e = xcb_poll_for_event(c)) out.push_back(e);
+        while (auto* e = xcb_poll_for_event(c))
+            out.push_back(e);
         return out;
     }
 
@@ -121,7 +126,8 @@ struct Client {
             if ((e->response_type & 0x7f) == XCB_KEY_PRESS) {
                 auto* k = reinterpret_cast<xcb_key_press_event_t*>(e);
                 const uint32_t sym = keysymOf(k->detail);
-                if (k->event == w && !(sym >= XK_Shift_L && sym <= XK_Hyper_R)) keys.push_back({sym, k->state});
+                if (k->event == w && !(sym >= XK_Shift_L && sym <= XK_Hyper_R))
+                    keys.push_back({sym, k->state});
             }
             std::free(e);
         }
@@ -129,8 +135,11 @@ struct Client {
     }
 
     uint32_t keysymOf(uint8_t keycode) {
-        auto* r = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, keycode, 1), nullptr);
-        const uint32_t sym = r && xcb_get_keyboard_mapping_keysyms_length(r) ? xcb_get_keyboard_mapping_keysyms(r)[0] : 0;
+        auto* r =
+            xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, keycode, 1), nullptr);
+        const uint32_t sym = r && xcb_get_keyboard_mapping_keysyms_length(r)
+                                 ? xcb_get_keyboard_mapping_keysyms(r)[0]
+                                 : 0;
         std::free(r);
         return sym;
     }
@@ -263,8 +272,9 @@ TEST(X11GlobalHotkey, GrabsEveryLockCombinationAndTellsATakenKey) {
     X11GlobalHotkey hotkey(ours.c);
     const auto f5 = static_cast<uint8_t>(XKeysymToKeycode(keyboard.display, XK_F5));
     auto grabbedByAnother = [&](uint16_t mods) {
-        auto* error = xcb_request_check(another.c, xcb_grab_key_checked(another.c, 0, another.root, mods, f5,
-                                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        auto* error = xcb_request_check(
+            another.c, xcb_grab_key_checked(another.c, 0, another.root, mods, f5,
+                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         const bool ok = error == nullptr;
         std::free(error);
         return ok;
@@ -279,8 +289,10 @@ TEST(X11GlobalHotkey, GrabsEveryLockCombinationAndTellsATakenKey) {
     xcb_flush(another.c);
 
     ASSERT_EQ(hotkey.grab(HotkeyModifier::Ctrl, 116), HotkeyGrab::Grabbed);
-    for (int locks : {0, int{XCB_MOD_MASK_LOCK}, int{XCB_MOD_MASK_2}, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2})
-        EXPECT_FALSE(grabbedByAnother(static_cast<uint16_t>(XCB_MOD_MASK_CONTROL | locks))) << locks;
+    for (int locks :
+         {0, int{XCB_MOD_MASK_LOCK}, int{XCB_MOD_MASK_2}, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2})
+        EXPECT_FALSE(grabbedByAnother(static_cast<uint16_t>(XCB_MOD_MASK_CONTROL | locks)))
+            << locks;
     EXPECT_TRUE(grabbedByAnother(XCB_MOD_MASK_1)); // Alt+F5 is not ours
     xcb_ungrab_key(another.c, f5, another.root, XCB_MOD_MASK_ANY);
     xcb_flush(another.c);
@@ -338,7 +350,8 @@ TEST(X11WindowStates, KeepsOneStateEntryAndFindsTheTray) {
     states.setAbove(w, true);
 
     client.mapAndWait(w);
-    for (int i = 0; i < 3; ++i) states.setAbove(w, true);
+    for (int i = 0; i < 3; ++i)
+        states.setAbove(w, true);
     // The window manager answers the messages; our own writes would have added entries.
     EXPECT_TRUE(eventually([&] { return count(w, above) == 1; }));
     EXPECT_EQ(count(w, above), 1);
@@ -355,7 +368,9 @@ TEST(X11WindowStates, KeepsOneStateEntryAndFindsTheTray) {
     EXPECT_TRUE(eventually([&] { return tray.available(); }));
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 } // namespace
 } // namespace tessaro::x11

@@ -1,7 +1,7 @@
 // Delivery to the window beneath, on a clock that moves only when told: what reaches the
 // window, in which order and at which time.
-#include "platform/Fakes.h"
 #include "presentation/OutputSequencer.h"
+#include "platform/Fakes.h"
 #include "sim/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +30,21 @@ class OutputSequencerTest : public ::testing::Test {
 protected:
     OutputSequencerTest() {
         beneath.clock = [this] { return clock.now(); };
-        beneath.stack = {{kCalculator, shown("Tessaro", true)}, {kEditor, shown("notes.txt - Mousepad")}};
+        beneath.stack = {{kCalculator, shown("Tessaro", true)},
+                         {kEditor, shown("notes.txt - Mousepad")}};
         ports.setClipboard = [this](const std::string& t) { note("clipboard " + t); };
         ports.raiseCalculator = [this] { note("raise"); };
         ports.keepAbove = [this] { note("above"); };
     }
-    void note(const std::string& what) { events.push_back(std::to_string(clock.now()) + " " + what); }
+    void note(const std::string& what) {
+        events.push_back(std::to_string(clock.now()) + " " + what);
+    }
 
     sim::VirtualClock clock;
     platform::FakeWindowBeneath beneath;
     OutputPorts ports;
-    std::unique_ptr<OutputSequencer> sequencer = std::make_unique<OutputSequencer>(clock, beneath, ports);
+    std::unique_ptr<OutputSequencer> sequencer =
+        std::make_unique<OutputSequencer>(clock, beneath, ports);
     std::vector<std::string> events; // the ports' side
 };
 
@@ -68,27 +72,42 @@ struct DeliveryCase {
 
 TEST_F(OutputSequencerTest, DeliversInTheChosenFormAtTheDesignedPace) {
     const DeliveryCase cases[] = {
-        {"characters, then space and Enter", "15", characters(true, true),
-         {"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms", "24 keys 7 space", "24 keys 7 Return"},
+        {"characters, then space and Enter",
+         "15",
+         characters(true, true),
+         {"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms", "24 keys 7 space",
+          "24 keys 7 Return"},
          {"324 raise", "324 above"}},
-        {"characters alone, not kept above", "-3", characters(false, false, false),
+        {"characters alone, not kept above",
+         "-3",
+         characters(false, false, false),
          {"0 activate 7", "0 type 7 '-' 12ms", "12 type 7 '3' 12ms"},
          {"324 raise"}},
-        {"Chinese characters at the slower pace, each typed whole", "壹拾伍圆整", characters(false, true),
+        {"Chinese characters at the slower pace, each typed whole",
+         "壹拾伍圆整",
+         characters(false, true),
          {"0 activate 7", "0 type 7 '壹' 30ms", "30 type 7 '拾' 30ms", "60 type 7 '伍' 30ms",
           "90 type 7 '圆' 30ms", "120 type 7 '整' 30ms", "150 keys 7 Return"},
          {"450 raise", "450 above"}},
-        {"each character at its own pace", "￥1.5", characters(true, false),
+        {"each character at its own pace",
+         "￥1.5",
+         characters(true, false),
          {"0 activate 7", "0 type 7 '￥' 30ms", "30 type 7 '1' 12ms", "42 type 7 '.' 12ms",
           "54 type 7 '5' 12ms", "66 keys 7 space"},
          {"366 raise", "366 above"}},
-        {"whole text with space and Enter", "7*6=42", wholeText(true, true),
+        {"whole text with space and Enter",
+         "7*6=42",
+         wholeText(true, true),
          {"0 activate 7", "50 keys 7 ctrl+v", "150 keys 7 space", "200 keys 7 Return"},
          {"50 clipboard 7*6=42", "250 raise", "250 above"}},
-        {"whole text with Enter only", "42", wholeText(false, true),
+        {"whole text with Enter only",
+         "42",
+         wholeText(false, true),
          {"0 activate 7", "50 keys 7 ctrl+v", "150 keys 7 Return"},
          {"50 clipboard 42", "200 raise", "200 above"}},
-        {"whole text alone", "42", wholeText(false, false),
+        {"whole text alone",
+         "42",
+         wholeText(false, false),
          {"0 activate 7", "50 keys 7 ctrl+v"},
          {"50 clipboard 42", "150 raise", "150 above"}},
     };
@@ -142,7 +161,8 @@ TEST_F(OutputSequencerTest, WithoutAWindowBeneathNothingHappens) {
 
 TEST_F(OutputSequencerTest, OptionsFollowTheSettings) {
     // Whole-text mode, and windows kept above passed over, as the settings panel stores them.
-    beneath.stack = {{kCalculator, shown("Tessaro", true)}, {kPinned, shown("clock", true)},
+    beneath.stack = {{kCalculator, shown("Tessaro", true)},
+                     {kPinned, shown("clock", true)},
                      {kEditor, shown("editor")}};
     Settings s;
     s.Device_output_type = "2";
@@ -160,21 +180,31 @@ TEST_F(OutputSequencerTest, OptionsFollowTheSettings) {
     s.Device_find_windows = false;
     sequencer->findwindows("4", OutputOptions::from(s));
     clock.drain();
-    EXPECT_EQ(beneath.described(), (std::vector<std::string>{"200 activate 9", "200 type 9 '4' 12ms",
-                                                             "212 keys 9 Return"}));
+    EXPECT_EQ(
+        beneath.described(),
+        (std::vector<std::string>{"200 activate 9", "200 type 9 '4' 12ms", "212 keys 9 Return"}));
 }
 
 TEST_F(OutputSequencerTest, InputDuringTheDeliveryWaitsAndRunsOnceInOrder) {
     int ran = 0;
-    sequencer->whenIdle([&] { note("key while idle"); ++ran; });
+    sequencer->whenIdle([&] {
+        note("key while idle");
+        ++ran;
+    });
     EXPECT_EQ(events, (std::vector<std::string>{"0 key while idle"}));
 
     sequencer->findwindows("15", characters(false, false, false));
     clock.advance(5);
-    sequencer->whenIdle([&] { note("first key"); ++ran; });
+    sequencer->whenIdle([&] {
+        note("first key");
+        ++ran;
+    });
     // A second result asked for meanwhile is delivered after the first, before later keys.
     sequencer->findwindows("8", characters(false, false, false));
-    sequencer->whenIdle([&] { note("second key"); ++ran; });
+    sequencer->whenIdle([&] {
+        note("second key");
+        ++ran;
+    });
     clock.advance(300);
     EXPECT_EQ(ran, 1);
     clock.drain();
@@ -195,7 +225,8 @@ TEST_F(OutputSequencerTest, AWaitingKeyThatStartsAnOutputHoldsBackTheKeysAfterIt
     });
     sequencer->whenIdle([&] { note("next key"); });
     clock.drain();
-    EXPECT_EQ(events, (std::vector<std::string>{"312 raise", "312 Equals", "624 raise", "624 next key"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"312 raise", "312 Equals", "624 raise", "624 next key"}));
 }
 
 TEST_F(OutputSequencerTest, StepsLeftWhenTheSequencerGoesAwayDoNothing) {

@@ -32,7 +32,8 @@ TEST(WindowBeneathRules, PassesOverWindowsThatCannotTakeTheOutput) {
         {"override-redirect", [](WindowFacts& f) { f.overrideRedirect = true; }, false, false},
         {"no title", [](WindowFacts& f) { f.title.clear(); }, false, false},
         {"the program's own title", [](WindowFacts& f) { f.title = "Tessaro"; }, false, false},
-        {"a title that only starts like it", [](WindowFacts& f) { f.title = "Tessaro notes"; }, true, true},
+        {"a title that only starts like it", [](WindowFacts& f) { f.title = "Tessaro notes"; },
+         true, true},
         {"kept above", [](WindowFacts& f) { f.above = true; }, true, false},
     };
     for (const Case& c : cases) {
@@ -83,7 +84,7 @@ TEST(WindowBeneathRules, TellsTerminalsByTheirWindowClass) {
         {"Alacritty", "Alacritty", true},
         {"kitty", "kitty", true},
         {"org.wezfurlong.wezterm", "org.wezfurlong.wezterm", true}, // by the "term" ending
-        {"", "Terminator", true},                                    // either name counts
+        {"", "Terminator", true},                                   // either name counts
         {"mousepad", "Mousepad", false},
         {"libreoffice", "libreoffice-calc", false},
         {"Navigator", "firefox", false},
@@ -92,7 +93,8 @@ TEST(WindowBeneathRules, TellsTerminalsByTheirWindowClass) {
         {"", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isTerminalClass(c.instance, c.className), c.terminal) << c.instance << " / " << c.className;
+        EXPECT_EQ(isTerminalClass(c.instance, c.className), c.terminal)
+            << c.instance << " / " << c.className;
 }
 
 TEST(VirtualKeys, TranslatesTheStoredCodesToKeysymsAndBack) {
@@ -101,10 +103,10 @@ TEST(VirtualKeys, TranslatesTheStoredCodesToKeysymsAndBack) {
         std::uint32_t keysym;
     };
     const Case cases[] = {
-        {49, XK_1},         {48, XK_0},      {57, XK_9},      {65, XK_a},      {90, XK_z},
-        {112, XK_F1},       {116, XK_F5},    {123, XK_F12},   {17, XK_Control_L}, {18, XK_Alt_L},
-        {16, XK_Shift_L},   {13, XK_Return}, {27, XK_Escape}, {32, XK_space},  {96, XK_KP_0},
-        {107, XK_KP_Add},   {187, XK_equal}, {189, XK_minus}, {46, XK_Delete}, {33, XK_Prior},
+        {49, XK_1},       {48, XK_0},      {57, XK_9},      {65, XK_a},         {90, XK_z},
+        {112, XK_F1},     {116, XK_F5},    {123, XK_F12},   {17, XK_Control_L}, {18, XK_Alt_L},
+        {16, XK_Shift_L}, {13, XK_Return}, {27, XK_Escape}, {32, XK_space},     {96, XK_KP_0},
+        {107, XK_KP_Add}, {187, XK_equal}, {189, XK_minus}, {46, XK_Delete},    {33, XK_Prior},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keysymForVirtualKey(c.vk), c.keysym) << c.vk;
@@ -115,7 +117,8 @@ TEST(VirtualKeys, TranslatesTheStoredCodesToKeysymsAndBack) {
     EXPECT_EQ(virtualKeyForKeysym(XK_Z), 90);
     EXPECT_EQ(virtualKeyForKeysym(XK_Control_R), 17);
     EXPECT_EQ(virtualKeyForKeysym(XK_KP_Enter), 13);
-    for (int unknown : {0, -1, 7, 0x3A, 0xFF, 1000}) EXPECT_EQ(keysymForVirtualKey(unknown), 0u) << unknown;
+    for (int unknown : {0, -1, 7, 0x3A, 0xFF, 1000})
+        EXPECT_EQ(keysymForVirtualKey(unknown), 0u) << unknown;
     EXPECT_EQ(virtualKeyForKeysym(0), 0);
     EXPECT_EQ(virtualKeyForKeysym(XK_Hiragana), 0);
 }
