@@ -70,7 +70,7 @@ struct DeliveryCase {
     std::vector<std::string> events; // the clipboard and the calculator's return
 };
 
-TEST_F(OutputSequencerTest, DeliversInTheChosenFormAtTheDesignedPace) {
+TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
     const DeliveryCase cases[] = {
         {"characters, then space and Enter",
          "15",
