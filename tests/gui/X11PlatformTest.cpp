@@ -58,12 +58,13 @@ struct Client {
         return a;
     }
 
-    WindowId window(const std::string& title) {
+    WindowId window(const std::string& title, bool overrideRedirect = false) {
         const WindowId w = xcb_generate_id(c);
-        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE;
+        const uint32_t values[] = {overrideRedirect ? 1u : 0u,
+                                   XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE};
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 200, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                          &events);
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         const auto length = static_cast<uint32_t>(title.size());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             length, title.data());
@@ -212,6 +213,34 @@ TEST(X11WindowBeneath, WalksPastOurWindowsAndThoseKeptAboveToTheWindowBeneath) {
 
     kill(term, SIGTERM);
     waitpid(term, nullptr, 0);
+}
+
+// Run on a display without a window manager (XVFB_NO_WM=1): the walk goes by the root's children.
+TEST(X11WindowBeneathWithoutWindowManager, WalksTheRootsChildrenAndRaisesTheTarget) {
+    auto beneath = X11WindowBeneath::open();
+    ASSERT_TRUE(beneath);
+    Client client;
+    ASSERT_TRUE(client.property(client.root, "_NET_SUPPORTING_WM_CHECK").empty());
+    const WindowId target = client.window("editor");
+    client.window("never mapped");
+    const WindowId ours = client.window("Tessaro");
+    const WindowId tooltip = client.window("tooltip", true);
+    const WindowId top = client.window("Tessaro");
+    for (WindowId w : {target, ours, tooltip, top})
+        xcb_map_window(client.c, w);
+    client.sync();
+
+    // Top down: the top one, a menu-like window, ours and one never mapped are passed over.
+    EXPECT_EQ(beneath->find(false), target);
+    beneath->activate(target);
+    EXPECT_EQ(client.focus(), target);
+    // Without a window manager to raise it, the activation does.
+    auto tree = xcb_query_tree_reply(client.c, xcb_query_tree(client.c, client.root), nullptr);
+    ASSERT_NE(tree, nullptr);
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    EXPECT_EQ(children[xcb_query_tree_children_length(tree) - 1], target);
+    std::free(tree);
+    EXPECT_EQ(beneath->find(false), std::nullopt); // the editor is the top one now
 }
 
 TEST(X11WindowBeneath, TypesIntoTheFocusedTargetOnly) {
