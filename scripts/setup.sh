@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libbenchmark-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libxcb1-dev libfontconfig-dev fonts-wqy-zenhei
-  xvfb xauth openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
+  libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
+  xvfb xauth openbox xdotool imagemagick x11-utils xterm pulseaudio pulseaudio-utils python3
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -1,6 +1,6 @@
 # Sourced by the scripts that need a real X display: starts Xvfb on a free display number with
-# openbox, in a work folder that is removed at exit together with every process in `pids`.
-# Sets DISPLAY, `work` and `pids`; `start_calculator` starts the program on it.
+# openbox (none with XVFB_NO_WM=1), in a work folder that is removed at exit together with every
+# process in `pids`. Sets DISPLAY, `work` and `pids`; `start_calculator` starts the program on it.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -24,9 +24,11 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+if [ "${XVFB_NO_WM:-0}" != 1 ]; then
+  openbox >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  sleep 0.5
+fi
 
 # Starts the calculator of BUILD_DIR with a configuration folder of its own and its output in
 # "$work/tessaro.log"; sets `calc` to its window. Fails when no window shows within 10 s.

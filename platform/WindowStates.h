@@ -1,0 +1,22 @@
+#pragma once
+// What the desktop keeps for a top-level window of ours, and whether it has a notification area.
+// No Qt and no X11 here; X11WindowState.h and the fakes implement them.
+#include "platform/WindowId.h"
+
+namespace tessaro::platform {
+
+class WindowStates {
+public:
+    virtual ~WindowStates() = default;
+    virtual void setAbove(WindowId window, bool on) = 0;
+    virtual void setSkipTaskbar(WindowId window, bool on) = 0;
+};
+
+class NotificationArea {
+public:
+    virtual ~NotificationArea() = default;
+    // Whether a tray host runs now: without one, a window hidden to the tray is unreachable.
+    virtual bool available() const = 0;
+};
+
+} // namespace tessaro::platform

@@ -1,0 +1,155 @@
+#include "platform/X11GlobalHotkey.h"
+
+#include "platform/VirtualKeys.h"
+#include "platform/XcbReply.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tessaro::x11 {
+namespace {
+
+using platform::HotkeyGrab;
+
+constexpr uint8_t kBadAccess = 10;
+constexpr uint16_t kModifierBits = 0xff; // Shift, Lock, Control, Mod1 .. Mod5
+
+struct Keyboard {
+    std::vector<uint8_t> keycodesOf(xcb_keysym_t keysym) const {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i < keysyms.size(); ++i)
+            if (keysyms[i] == keysym) {
+                const auto code = static_cast<uint8_t>(minKeycode + i / perKeycode);
+                if (std::find(out.begin(), out.end(), code) == out.end()) out.push_back(code);
+            }
+        return out;
+    }
+    // The modifier mask a key is bound to (Num_Lock is usually Mod2); 0 when none.
+    uint16_t maskOf(xcb_keysym_t keysym) const {
+        for (uint8_t code : keycodesOf(keysym))
+            for (size_t i = 0; i < modifierKeycodes.size(); ++i)
+                if (modifierKeycodes[i] == code)
+                    return static_cast<uint16_t>(1u << (i / perModifier));
+        return 0;
+    }
+
+    uint8_t minKeycode = 0;
+    size_t perKeycode = 1;
+    std::vector<xcb_keysym_t> keysyms;
+    size_t perModifier = 1;
+    std::vector<uint8_t> modifierKeycodes;
+};
+
+bool readKeyboard(xcb_connection_t* c, Keyboard& k) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    k.minKeycode = setup->min_keycode;
+    auto mapCookie = xcb_get_keyboard_mapping(
+        c, setup->min_keycode, static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1));
+    auto modCookie = xcb_get_modifier_mapping(c);
+    auto map = reply(c, mapCookie, xcb_get_keyboard_mapping_reply);
+    auto mods = reply(c, modCookie, xcb_get_modifier_mapping_reply);
+    if (!map || !mods || !map->keysyms_per_keycode || !mods->keycodes_per_modifier) return false;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    k.keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.get()));
+    k.perKeycode = map->keysyms_per_keycode;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods.get());
+    k.modifierKeycodes.assign(codes, codes + xcb_get_modifier_mapping_keycodes_length(mods.get()));
+    k.perModifier = mods->keycodes_per_modifier;
+    return true;
+}
+
+} // namespace
+
+X11GlobalHotkey::X11GlobalHotkey(void* xcbConnection) : m_connection(xcbConnection) {
+    if (auto* c = static_cast<xcb_connection_t*>(m_connection))
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+X11GlobalHotkey::~X11GlobalHotkey() {
+    release();
+}
+
+HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualKey) {
+    release();
+    const uint32_t keysym = platform::keysymForVirtualKey(virtualKey);
+    if (!keysym) return HotkeyGrab::UnknownKey;
+    auto* c = static_cast<xcb_connection_t*>(m_connection);
+    Keyboard keyboard;
+    if (!c || !readKeyboard(c, keyboard)) return HotkeyGrab::Failed;
+    std::vector<uint8_t> keycodes = keyboard.keycodesOf(keysym);
+    if (keycodes.empty()) return HotkeyGrab::UnknownKey;
+
+    uint16_t base = XCB_MOD_MASK_CONTROL;
+    if (modifier == platform::HotkeyModifier::Alt) {
+        base = keyboard.maskOf(XK_Alt_L);
+        if (!base) base = XCB_MOD_MASK_1;
+    }
+    // Lock keys bound to no modifier, or to the hotkey's own, add no combination.
+    std::vector<uint16_t> locks;
+    for (uint16_t lock : {uint16_t(XCB_MOD_MASK_LOCK), keyboard.maskOf(XK_Num_Lock),
+                          keyboard.maskOf(XK_Scroll_Lock)})
+        if (lock && lock != base && std::find(locks.begin(), locks.end(), lock) == locks.end())
+            locks.push_back(lock);
+    std::vector<uint16_t> masks;
+    for (unsigned subset = 0; subset < (1u << locks.size()); ++subset) {
+        uint16_t mask = base;
+        for (size_t i = 0; i < locks.size(); ++i)
+            if (subset & (1u << i)) mask = static_cast<uint16_t>(mask | locks[i]);
+        masks.push_back(mask);
+    }
+
+    // All grabs asked at once, then their answers read: one round trip.
+    std::vector<std::pair<std::pair<uint8_t, uint16_t>, xcb_void_cookie_t>> asked;
+    for (uint8_t code : keycodes)
+        for (uint16_t mask : masks)
+            asked.push_back({{code, mask},
+                             xcb_grab_key_checked(c, 0, m_root, mask, code, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC)});
+    bool taken = false, failed = false;
+    for (auto& [grabbed, cookie] : asked) {
+        xcb_generic_error_t* error = xcb_request_check(c, cookie);
+        if (!error)
+            m_grabs.push_back(grabbed);
+        else if (error->error_code == kBadAccess)
+            taken = true;
+        else
+            failed = true;
+        std::free(error);
+    }
+    if (taken || failed) {
+        release();
+        return taken ? HotkeyGrab::TakenByAnotherProgram : HotkeyGrab::Failed;
+    }
+    m_keycodes = std::move(keycodes);
+    m_modifier = base;
+    m_locks = 0;
+    for (uint16_t lock : locks)
+        m_locks = static_cast<uint16_t>(m_locks | lock);
+    return HotkeyGrab::Grabbed;
+}
+
+void X11GlobalHotkey::release() {
+    auto* c = static_cast<xcb_connection_t*>(m_connection);
+    if (c && !m_grabs.empty()) {
+        for (auto [code, mask] : m_grabs)
+            xcb_ungrab_key(c, code, m_root, mask);
+        xcb_flush(c);
+    }
+    m_grabs.clear();
+    m_keycodes.clear();
+    m_modifier = 0;
+}
+
+bool X11GlobalHotkey::isHotkeyPress(const void* nativeEvent) const {
+    const auto* e = static_cast<const xcb_generic_event_t*>(nativeEvent);
+    if (!e || m_keycodes.empty() || (e->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(e);
+    const uint16_t held = static_cast<uint16_t>(press->state & kModifierBits & ~m_locks);
+    return held == m_modifier &&
+           std::find(m_keycodes.begin(), m_keycodes.end(), press->detail) != m_keycodes.end();
+}
+
+} // namespace tessaro::x11

@@ -1,0 +1,258 @@
+#include "platform/X11WindowBeneath.h"
+
+#include "platform/X11WindowState.h"
+#include "platform/XcbReply.h"
+
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+extern "C" {
+#include <xdo.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tessaro::x11 {
+namespace {
+
+using platform::WindowFacts;
+using platform::WindowId;
+
+enum AtomIndex {
+    ClientListStacking,
+    SupportingWmCheck,
+    WmState,
+    StateHidden,
+    StateAbove,
+    NetWmName,
+    AtomCount
+};
+constexpr std::array<const char*, AtomCount> kAtomNames = {
+    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",      "_NET_WM_STATE_ABOVE",      "_NET_WM_NAME"};
+
+// A key is held this long in xdo's sense (press, then release), for key sequences.
+constexpr useconds_t kKeySequenceUs = 12000;
+
+xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t a,
+                                      uint32_t words = 1024) {
+    return xcb_get_property(c, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, words);
+}
+
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    return reply(c, cookie, xcb_get_property_reply);
+}
+
+std::vector<uint32_t> words(const Reply<xcb_get_property_reply_t>& r) {
+    if (!r || r->format != 32) return {};
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+    return {data, data + xcb_get_property_value_length(r.get()) / 4};
+}
+
+std::string text(const Reply<xcb_get_property_reply_t>& r) {
+    if (!r || r->format != 8) return {};
+    const auto* data = static_cast<const char*>(xcb_get_property_value(r.get()));
+    return {data, static_cast<size_t>(xcb_get_property_value_length(r.get()))};
+}
+
+// The code point's keysym, spelled as xdo's key sequences take it ("0x4eba"): Latin-1 keysyms
+// are the code points themselves, the rest of Unicode sits at 0x1000000 and up.
+std::string keysymName(uint32_t cp) {
+    uint32_t keysym = cp;
+    if (cp == '\n' || cp == '\r')
+        keysym = 0xff0d; // Return
+    else if (cp == '\t')
+        keysym = 0xff09;
+    else if (!((cp >= 0x20 && cp <= 0x7e) || (cp >= 0xa0 && cp <= 0xff)))
+        keysym = 0x1000000 + cp;
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%x", keysym);
+    return name;
+}
+
+// Code points of UTF-8 text; a byte that starts no valid sequence is dropped.
+std::vector<uint32_t> codePoints(std::string_view s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 1 ? b : b & (0x7f >> n);
+        for (size_t k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+struct X11WindowBeneath::Impl {
+    Display* display = nullptr;
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0;
+    xdo_t* xdo = nullptr;
+    std::array<xcb_atom_t, AtomCount> atoms{};
+
+    ~Impl() {
+        if (xdo) xdo_free(xdo);
+        if (display) XCloseDisplay(display);
+    }
+
+    void internAtoms() {
+        std::array<xcb_intern_atom_cookie_t, AtomCount> cookies;
+        for (size_t i = 0; i < AtomCount; ++i)
+            cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])),
+                                         kAtomNames[i]);
+        for (size_t i = 0; i < AtomCount; ++i)
+            if (auto r = reply(c, cookies[i], xcb_intern_atom_reply)) atoms[i] = r->atom;
+    }
+
+    // A window manager that keeps its check window alive speaks EWMH; a stale property left by
+    // one that has gone does not count.
+    bool ewmh() {
+        auto check = words(property(c, askProperty(c, root, atoms[SupportingWmCheck], 1)));
+        if (check.size() != 1) return false;
+        auto self = words(property(c, askProperty(c, check[0], atoms[SupportingWmCheck], 1)));
+        return self.size() == 1 && self[0] == check[0];
+    }
+
+    std::vector<WindowId> topFirst(bool withWindowManager) {
+        std::vector<WindowId> ids;
+        if (withWindowManager)
+            ids = words(property(c, askProperty(c, root, atoms[ClientListStacking], 65536)));
+        if (ids.empty()) {
+            auto tree = reply(c, xcb_query_tree(c, root), xcb_query_tree_reply);
+            if (!tree) return {};
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            ids.assign(children, children + xcb_query_tree_children_length(tree.get()));
+        }
+        std::reverse(ids.begin(), ids.end()); // both lists run bottom to top
+        return ids;
+    }
+
+    WindowFacts facts(WindowId w) {
+        // Four questions, one round trip.
+        auto attrCookie = xcb_get_window_attributes(c, w);
+        auto stateCookie = askProperty(c, w, atoms[WmState]);
+        auto netNameCookie = askProperty(c, w, atoms[NetWmName]);
+        auto nameCookie = askProperty(c, w, XCB_ATOM_WM_NAME);
+        WindowFacts f;
+        if (auto a = reply(c, attrCookie, xcb_get_window_attributes_reply)) {
+            f.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
+            f.overrideRedirect = a->override_redirect != 0;
+        }
+        for (uint32_t s : words(property(c, stateCookie))) {
+            f.hidden = f.hidden || s == atoms[StateHidden];
+            f.above = f.above || s == atoms[StateAbove];
+        }
+        f.title = text(property(c, netNameCookie));
+        std::string plainName = text(property(c, nameCookie));
+        if (f.title.empty()) f.title = std::move(plainName);
+        return f;
+    }
+
+    // Keys go through XTest to whatever has the focus; when that is not the target (the user
+    // clicked the calculator, the target went away) they would press the calculator's keys.
+    bool focusWithin(WindowId w) {
+        auto focus = reply(c, xcb_get_input_focus(c), xcb_get_input_focus_reply);
+        if (!focus) return false;
+        for (xcb_window_t f = focus->focus; f != XCB_NONE && f != XCB_INPUT_FOCUS_POINTER_ROOT;) {
+            if (f == w) return true;
+            if (f == root) return false;
+            auto tree = reply(c, xcb_query_tree(c, f), xcb_query_tree_reply);
+            if (!tree) return false;
+            f = tree->parent;
+        }
+        return false;
+    }
+
+    // The user may still hold Ctrl or Shift from the key that asked for the output. Caps Lock
+    // stays as the user set it.
+    void releaseModifiers() {
+        charcodemap_t* keys = nullptr;
+        int count = 0;
+        xdo_get_active_modifiers(xdo, &keys, &count);
+        if (count > 0)
+            xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, keys, count, False, nullptr, 0);
+        std::free(keys);
+    }
+};
+
+X11WindowBeneath::X11WindowBeneath(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+X11WindowBeneath::~X11WindowBeneath() = default;
+
+std::unique_ptr<X11WindowBeneath> X11WindowBeneath::open(const char* displayName) {
+    auto impl = std::make_unique<Impl>();
+    impl->display = XOpenDisplay(displayName);
+    if (!impl->display) return nullptr;
+    impl->c = XGetXCBConnection(impl->display);
+    impl->root = static_cast<xcb_window_t>(DefaultRootWindow(impl->display));
+    impl->xdo = xdo_new_with_opened_display(impl->display, displayName, 0);
+    if (!impl->xdo) return nullptr;
+    impl->xdo->quiet = 1;
+    impl->internAtoms();
+    return std::unique_ptr<X11WindowBeneath>(new X11WindowBeneath(std::move(impl)));
+}
+
+std::optional<WindowId> X11WindowBeneath::find(bool skipAbove) {
+    return platform::pickBeneath(
+        m_impl->topFirst(m_impl->ewmh()), [this](WindowId w) { return m_impl->facts(w); },
+        skipAbove);
+}
+
+platform::WindowFacts X11WindowBeneath::facts(WindowId window) {
+    return m_impl->facts(window);
+}
+
+void X11WindowBeneath::activate(WindowId window) {
+    xcb_connection_t* c = m_impl->c;
+    if (m_impl->ewmh()) {
+        requestActivation(c, window);
+    } else {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
+    // The window manager acts on its own time; the keys typed next must find the focus set.
+    // Checked, so a window that has just gone costs an error reply and nothing else.
+    std::free(xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
+}
+
+void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPerKey) {
+    if (!m_impl->focusWithin(window)) return;
+    m_impl->releaseModifiers();
+    const auto us = static_cast<useconds_t>(std::max(msPerKey, 0)) * 1000;
+    // Key by key as keysyms rather than xdo's text typing, which reads the text through the C
+    // locale and drops every Chinese character when that is not UTF-8.
+    for (uint32_t cp : codePoints(utf8))
+        xdo_send_keysequence_window(m_impl->xdo, CURRENTWINDOW, keysymName(cp).c_str(), us);
+}
+
+void X11WindowBeneath::sendKeys(WindowId window, std::string_view sequence) {
+    if (!m_impl->focusWithin(window)) return;
+    m_impl->releaseModifiers();
+    xdo_send_keysequence_window(m_impl->xdo, CURRENTWINDOW, std::string(sequence).c_str(),
+                                kKeySequenceUs);
+}
+
+bool X11WindowBeneath::isTerminal(WindowId window) {
+    xcb_connection_t* c = m_impl->c;
+    std::string wmClass = text(property(c, askProperty(c, window, XCB_ATOM_WM_CLASS)));
+    // Instance and class name, each ended by a NUL.
+    const size_t split = wmClass.find('\0');
+    const std::string instance = wmClass.substr(0, split);
+    std::string className = split == std::string::npos ? "" : wmClass.substr(split + 1);
+    if (!className.empty() && className.back() == '\0') className.pop_back();
+    return platform::isTerminalClass(instance, className);
+}
+
+} // namespace tessaro::x11

@@ -1,0 +1,242 @@
+// Delivery to the window beneath, on a clock that moves only when told: what reaches the
+// window, in which order and at which time.
+#include "presentation/OutputSequencer.h"
+#include "platform/Fakes.h"
+#include "sim/Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+namespace {
+
+using platform::FakeWindow;
+using platform::WindowFacts;
+
+constexpr platform::WindowId kCalculator = 1, kEditor = 7, kPinned = 9;
+
+WindowFacts shown(std::string title, bool above = false) {
+    WindowFacts f;
+    f.viewable = true;
+    f.above = above;
+    f.title = std::move(title);
+    return f;
+}
+
+class OutputSequencerTest : public ::testing::Test {
+protected:
+    OutputSequencerTest() {
+        beneath.clock = [this] { return clock.now(); };
+        beneath.stack = {{kCalculator, shown("Tessaro", true)},
+                         {kEditor, shown("notes.txt - Mousepad")}};
+        ports.setClipboard = [this](const std::string& t) { note("clipboard " + t); };
+        ports.raiseCalculator = [this] { note("raise"); };
+        ports.keepAbove = [this] { note("above"); };
+    }
+    void note(const std::string& what) {
+        events.push_back(std::to_string(clock.now()) + " " + what);
+    }
+
+    sim::VirtualClock clock;
+    platform::FakeWindowBeneath beneath;
+    OutputPorts ports;
+    std::unique_ptr<OutputSequencer> sequencer =
+        std::make_unique<OutputSequencer>(clock, beneath, ports);
+    std::vector<std::string> events; // the ports' side
+};
+
+OutputOptions characters(bool space, bool enter, bool stayOnTop = true) {
+    OutputOptions o;
+    o.space = space;
+    o.enter = enter;
+    o.stayOnTop = stayOnTop;
+    return o;
+}
+
+OutputOptions wholeText(bool space, bool enter) {
+    OutputOptions o = characters(space, enter);
+    o.wholeText = true;
+    return o;
+}
+
+struct DeliveryCase {
+    const char* name;
+    std::string text;
+    OutputOptions options;
+    std::vector<std::string> calls;  // what the window beneath received
+    std::vector<std::string> events; // the clipboard and the calculator's return
+};
+
+TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
+    const DeliveryCase cases[] = {
+        {"characters, then space and Enter",
+         "15",
+         characters(true, true),
+         {"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms", "24 keys 7 space",
+          "24 keys 7 Return"},
+         {"324 raise", "324 above"}},
+        {"characters alone, not kept above",
+         "-3",
+         characters(false, false, false),
+         {"0 activate 7", "0 type 7 '-' 12ms", "12 type 7 '3' 12ms"},
+         {"324 raise"}},
+        {"Chinese characters at the slower pace, each typed whole",
+         "壹拾伍圆整",
+         characters(false, true),
+         {"0 activate 7", "0 type 7 '壹' 30ms", "30 type 7 '拾' 30ms", "60 type 7 '伍' 30ms",
+          "90 type 7 '圆' 30ms", "120 type 7 '整' 30ms", "150 keys 7 Return"},
+         {"450 raise", "450 above"}},
+        {"each character at its own pace",
+         "￥1.5",
+         characters(true, false),
+         {"0 activate 7", "0 type 7 '￥' 30ms", "30 type 7 '1' 12ms", "42 type 7 '.' 12ms",
+          "54 type 7 '5' 12ms", "66 keys 7 space"},
+         {"366 raise", "366 above"}},
+        {"whole text with space and Enter",
+         "7*6=42",
+         wholeText(true, true),
+         {"0 activate 7", "50 keys 7 ctrl+v", "150 keys 7 space", "200 keys 7 Return"},
+         {"50 clipboard 7*6=42", "250 raise", "250 above"}},
+        {"whole text with Enter only",
+         "42",
+         wholeText(false, true),
+         {"0 activate 7", "50 keys 7 ctrl+v", "150 keys 7 Return"},
+         {"50 clipboard 42", "200 raise", "200 above"}},
+        {"whole text alone",
+         "42",
+         wholeText(false, false),
+         {"0 activate 7", "50 keys 7 ctrl+v"},
+         {"50 clipboard 42", "150 raise", "150 above"}},
+    };
+    for (const DeliveryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        beneath.calls.clear();
+        events.clear();
+        const long long start = clock.now();
+        clock.advance(1000 - start % 1000); // each case starts on a whole second
+        const long long t0 = clock.now();
+        sequencer->findwindows(c.text, c.options);
+        EXPECT_TRUE(sequencer->busy());
+        clock.drain();
+        EXPECT_FALSE(sequencer->busy());
+        auto relative = [t0](std::vector<std::string> lines) {
+            for (std::string& l : lines) {
+                const size_t sp = l.find(' ');
+                l = std::to_string(std::stoll(l.substr(0, sp)) - t0) + l.substr(sp);
+            }
+            return lines;
+        };
+        EXPECT_EQ(relative(beneath.described()), c.calls);
+        EXPECT_EQ(relative(events), c.events);
+    }
+}
+
+TEST_F(OutputSequencerTest, WithoutAWindowBeneathNothingHappens) {
+    // The top window is never a target; the program's own windows and hidden ones are passed over.
+    WindowFacts hidden = shown("Trash");
+    hidden.hidden = true;
+    const std::vector<std::vector<FakeWindow>> stacks = {
+        {},
+        {{kEditor, shown("notes.txt - Mousepad")}},
+        {{kCalculator, shown("Tessaro")}, {2, shown("Tessaro")}, {3, hidden}, {4, shown("")}},
+    };
+    for (const auto& stack : stacks) {
+        beneath.stack = stack;
+        for (bool whole : {false, true}) {
+            sequencer->findwindows("15", whole ? wholeText(true, true) : characters(true, true));
+            EXPECT_FALSE(sequencer->busy());
+            clock.drain();
+        }
+    }
+    beneath.stack = {{kCalculator, shown("Tessaro")}, {kEditor, shown("editor")}};
+    sequencer->findwindows("", characters(true, true));
+    EXPECT_FALSE(sequencer->busy());
+    clock.drain();
+    EXPECT_TRUE(beneath.calls.empty());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(OutputSequencerTest, OptionsFollowTheSettings) {
+    // Whole-text mode, and windows kept above passed over, as the settings panel stores them.
+    beneath.stack = {{kCalculator, shown("Tessaro", true)},
+                     {kPinned, shown("clock", true)},
+                     {kEditor, shown("editor")}};
+    Settings s;
+    s.Device_output_type = "2";
+    s.Device_find_windows = true;
+    s.Device_input_enter = true;
+    s.Device_Windows_Top = false;
+    sequencer->findwindows("42", OutputOptions::from(s));
+    clock.drain();
+    EXPECT_EQ(beneath.described(),
+              (std::vector<std::string>{"0 activate 7", "50 keys 7 ctrl+v", "150 keys 7 Return"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"50 clipboard 42", "200 raise"}));
+
+    beneath.calls.clear();
+    s.Device_output_type = "1";
+    s.Device_find_windows = false;
+    sequencer->findwindows("4", OutputOptions::from(s));
+    clock.drain();
+    EXPECT_EQ(
+        beneath.described(),
+        (std::vector<std::string>{"200 activate 9", "200 type 9 '4' 12ms", "212 keys 9 Return"}));
+}
+
+TEST_F(OutputSequencerTest, InputDuringTheDeliveryWaitsAndRunsOnceInOrder) {
+    int ran = 0;
+    sequencer->whenIdle([&] {
+        note("key while idle");
+        ++ran;
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"0 key while idle"}));
+
+    sequencer->findwindows("15", characters(false, false, false));
+    clock.advance(5);
+    sequencer->whenIdle([&] {
+        note("first key");
+        ++ran;
+    });
+    // A second result asked for meanwhile is delivered after the first, before later keys.
+    sequencer->findwindows("8", characters(false, false, false));
+    sequencer->whenIdle([&] {
+        note("second key");
+        ++ran;
+    });
+    clock.advance(300);
+    EXPECT_EQ(ran, 1);
+    clock.drain();
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"0 key while idle", "324 raise", "324 first key",
+                                                "636 raise", "636 second key"}));
+    EXPECT_EQ(beneath.described(),
+              (std::vector<std::string>{"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms",
+                                        "324 activate 7", "324 type 7 '8' 12ms"}));
+    EXPECT_FALSE(sequencer->busy());
+}
+
+TEST_F(OutputSequencerTest, AWaitingKeyThatStartsAnOutputHoldsBackTheKeysAfterIt) {
+    sequencer->findwindows("1", characters(false, false, false));
+    sequencer->whenIdle([&] {
+        note("Equals");
+        sequencer->findwindows("2", characters(false, false, false));
+    });
+    sequencer->whenIdle([&] { note("next key"); });
+    clock.drain();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"312 raise", "312 Equals", "624 raise", "624 next key"}));
+}
+
+TEST_F(OutputSequencerTest, StepsLeftWhenTheSequencerGoesAwayDoNothing) {
+    sequencer->findwindows("123", wholeText(true, true));
+    clock.advance(60);
+    sequencer.reset();
+    clock.drain();
+    EXPECT_EQ(beneath.described(), (std::vector<std::string>{"0 activate 7", "50 keys 7 ctrl+v"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"50 clipboard 123"}));
+}
+
+} // namespace
+} // namespace tessaro
