@@ -28,12 +28,13 @@ BENCHMARK(BM_KeyPressThroughRefresh);
 
 void BM_EqualsWithSeparatorsAndOutput(benchmark::State& state) {
     tessaro::sim::Options options;
-    tessaro::sim::parseArguments({"--set", "Device_1000=1", "--set", "Device_AutoCopyTo=1",
-                                  "--set", "Device_input_bds=1", "--form", "N5"},
+    tessaro::sim::parseArguments({"--set", "Device_1000=1", "--set", "Device_AutoCopyTo=1", "--set",
+                                  "Device_input_bds=1", "--form", "N5"},
                                  options);
     tessaro::sim::Simulator sim(options);
     for (auto _ : state) {
-        for (const char* t : {"k1", "k2", "k3", "kp", "k4", "ksum", "k5", "kdy"}) sim.run(t);
+        for (const char* t : {"k1", "k2", "k3", "kp", "k4", "ksum", "k5", "kdy"})
+            sim.run(t);
         benchmark::DoNotOptimize(sim.calculator().screen().lcd.data());
     }
     state.SetItemsProcessed(state.iterations() * 8);
@@ -78,7 +79,8 @@ namespace {
 // A spreadsheet column as a selection: numbers of about six characters, one a line.
 std::string column(int count) {
     std::string s;
-    for (int i = 0; i < count; ++i) s += std::to_string(1000 + (i * 7919) % 90000) + "." + std::to_string(i % 100) + "\r\n";
+    for (int i = 0; i < count; ++i)
+        s += std::to_string(1000 + (i * 7919) % 90000) + "." + std::to_string(i % 100) + "\r\n";
     return s;
 }
 
@@ -101,7 +103,8 @@ BENCHMARK(BM_GrabColumn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 // The same selection by plain stepping, to show what the fast path saves.
 void BM_GrabColumnByStepping(benchmark::State& state) {
-    const std::string formula = tessaro::collectFormula(column(static_cast<int>(state.range(0))), '+');
+    const std::string formula =
+        tessaro::collectFormula(column(static_cast<int>(state.range(0))), '+');
     for (auto _ : state) {
         auto r = tessaro::evaluateByStepping(formula, {});
         benchmark::DoNotOptimize(r.data());
@@ -150,7 +153,8 @@ BENCHMARK(BM_ScientificEqualsLongTape)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 // Keying a formula of N terms in scientific mode: every operator key evaluates the tape so far.
 void BM_ScientificKeying(benchmark::State& state) {
     tessaro::sim::Options options;
-    tessaro::sim::parseArguments({"--set", "Device_Science_calc=1", "--set", "Device_sound=0"}, options);
+    tessaro::sim::parseArguments({"--set", "Device_Science_calc=1", "--set", "Device_sound=0"},
+                                 options);
     const int terms = static_cast<int>(state.range(0));
     for (auto _ : state) {
         tessaro::sim::Simulator sim(options);

@@ -14,7 +14,8 @@ void BM_KeyPressToRepaintedLcd(benchmark::State& state) {
     for (auto _ : state) {
         w.pressKey(tessaro::KeyId::k7, tessaro::MouseButton::Left);
         w.releaseKey(tessaro::KeyId::k7, tessaro::MouseButton::Left);
-        if (w.calculator().state().entryText.size() >= 14) w.pressKey(tessaro::KeyId::c, tessaro::MouseButton::Left);
+        if (w.calculator().state().entryText.size() >= 14)
+            w.pressKey(tessaro::KeyId::c, tessaro::MouseButton::Left);
     }
 }
 BENCHMARK(BM_KeyPressToRepaintedLcd)->Unit(benchmark::kMicrosecond);

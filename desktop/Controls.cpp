@@ -18,10 +18,11 @@ struct IndicatorPlace {
     QPoint at;
 };
 constexpr IndicatorPlace kIndicatorPlaces[] = {
-    {&Indicators::sound_on, {38, 43}}, {&Indicators::mem_on, {68, 43}},   {&Indicators::error_on, {100, 43}},
-    {&Indicators::angle_jd, {209, 43}}, {&Indicators::angle_hd, {209, 43}}, {nullptr, {281, 43}},
-    {&Indicators::add_on, {346, 45}},  {&Indicators::sub_on, {358, 45}},  {&Indicators::sum_on, {370, 45}},
-    {&Indicators::div_on, {382, 45}},
+    {&Indicators::sound_on, {38, 43}},  {&Indicators::mem_on, {68, 43}},
+    {&Indicators::error_on, {100, 43}}, {&Indicators::angle_jd, {209, 43}},
+    {&Indicators::angle_hd, {209, 43}}, {nullptr, {281, 43}},
+    {&Indicators::add_on, {346, 45}},   {&Indicators::sub_on, {358, 45}},
+    {&Indicators::sum_on, {370, 45}},   {&Indicators::div_on, {382, 45}},
 };
 
 } // namespace
@@ -34,10 +35,12 @@ MouseButton toMouseButton(Qt::MouseButton b) {
 
 void nameForAccessibility(QWidget* control, const KeyDef& key) {
     const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
-    control->setAccessibleName(hint.isEmpty() ? QString::fromUtf8(key.name) : hint.section('\n', 0, 0));
+    control->setAccessibleName(hint.isEmpty() ? QString::fromUtf8(key.name)
+                                              : hint.section('\n', 0, 0));
 }
 
-KeyWidget::KeyWidget(MainWindow* window, const KeyDef& key) : QWidget(window), m_window(window), m_id(key.id) {
+KeyWidget::KeyWidget(MainWindow* window, const KeyDef& key)
+    : QWidget(window), m_window(window), m_id(key.id) {
     setObjectName(key.name);
     setGeometry(key.rect.x, key.rect.y, key.rect.w, key.rect.h);
     const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
@@ -62,7 +65,9 @@ void KeyWidget::mousePressEvent(QMouseEvent* e) {
     m_window->pressKey(m_id, toMouseButton(e->button()), e->position().toPoint());
 }
 
-void KeyWidget::mouseReleaseEvent(QMouseEvent* e) { m_window->releaseKey(m_id, toMouseButton(e->button())); }
+void KeyWidget::mouseReleaseEvent(QMouseEvent* e) {
+    m_window->releaseKey(m_id, toMouseButton(e->button()));
+}
 
 LcdWidget::LcdWidget(MainWindow* window)
     : QWidget(window), m_window(window), m_back(kLcdRect.size(), QImage::Format_RGB32) {
@@ -108,7 +113,9 @@ void LcdWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) m_window->drag().begin(e->globalPosition().toPoint());
 }
 
-void LcdWidget::mouseMoveEvent(QMouseEvent* e) { m_window->drag().moveTo(e->globalPosition().toPoint()); }
+void LcdWidget::mouseMoveEvent(QMouseEvent* e) {
+    m_window->drag().moveTo(e->globalPosition().toPoint());
+}
 
 void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->drag().end(); }
 

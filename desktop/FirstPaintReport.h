@@ -14,7 +14,8 @@ namespace tessaro {
 class FirstPaintReport : public QObject {
 public:
     static void attachIfAsked(QObject* window) {
-        if (qEnvironmentVariableIsSet("TESSARO_REPORT_FIRST_PAINT")) window->installEventFilter(new FirstPaintReport(window));
+        if (qEnvironmentVariableIsSet("TESSARO_REPORT_FIRST_PAINT"))
+            window->installEventFilter(new FirstPaintReport(window));
     }
 
 protected:
@@ -23,7 +24,8 @@ protected:
             m_done = true;
             // After this paint has run.
             QTimer::singleShot(0, [] {
-                std::printf("first-paint-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::printf("first-paint-ms %lld\n",
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
                 std::fflush(stdout);
                 std::_Exit(0);
             });

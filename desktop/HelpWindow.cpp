@@ -44,7 +44,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     memo->setGeometry(0, 0, 696, 568);
     memo->setStyleSheet("QPlainTextEdit { background: rgb(255,255,225); font-size: 16px; }");
     QStringList lines;
-    for (const char* line : kManual) lines << QString::fromUtf8(line);
+    for (const char* line : kManual)
+        lines << QString::fromUtf8(line);
     memo->setPlainText(lines.join('\n'));
 }
 

@@ -11,14 +11,16 @@ namespace tessaro {
 
 KeyboardInput::KeyboardInput(QWidget* window, const Calculator& calc, const Settings& settings,
                              KeyboardActions actions)
-    : QObject(window), m_window(window), m_calc(calc), m_settings(settings), m_actions(std::move(actions)) {
+    : QObject(window), m_window(window), m_calc(calc), m_settings(settings),
+      m_actions(std::move(actions)) {
     qApp->installEventFilter(this);
 }
 
 KeyboardInput::~KeyboardInput() { qApp->removeEventFilter(this); }
 
 bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_enabled || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
+    if (!m_enabled || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != m_window) return false;
     // A key event travels up from the focused widget; the map acts once, at its first stop.
@@ -33,19 +35,24 @@ void KeyboardInput::handle(QKeyEvent* e, bool down) {
     if (v == 0) return;
     // A release counts only after a press this window had: Esc that closed the pop-up menu
     // must not close the calculator on its way up.
-    if (down) m_keysDown.insert(v);
-    else if (!m_keysDown.remove(v)) return;
+    if (down)
+        m_keysDown.insert(v);
+    else if (!m_keysDown.remove(v))
+        return;
     if (down && ctrlAlone(e)) {
         auto key = ctrlMemoryKey(v);
         if (!key || (*key == KeyId::mc && m_calc.state().grabInProgress)) return;
         m_actions.press(*key, MouseButton::Left);
-        QTimer::singleShot(100, this, [this, k = *key] { m_actions.release(k, MouseButton::Left); });
+        QTimer::singleShot(100, this,
+                           [this, k = *key] { m_actions.release(k, MouseButton::Left); });
         return;
     }
     if (v == vk::Escape) {
         const bool clears = m_settings.Device_ESC_zero == "1";
-        if (clears) (down ? m_actions.press : m_actions.release)(KeyId::c, MouseButton::Left);
-        else if (!down) m_actions.close();
+        if (clears)
+            (down ? m_actions.press : m_actions.release)(KeyId::c, MouseButton::Left);
+        else if (!down)
+            m_actions.close();
         return;
     }
     if (v == vk::F1) {

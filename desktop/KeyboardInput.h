@@ -21,7 +21,8 @@ struct KeyboardActions {
 class KeyboardInput : public QObject {
     Q_OBJECT
 public:
-    KeyboardInput(QWidget* window, const Calculator& calc, const Settings& settings, KeyboardActions actions);
+    KeyboardInput(QWidget* window, const Calculator& calc, const Settings& settings,
+                  KeyboardActions actions);
     ~KeyboardInput() override;
     // Off while a panel with boxes of its own takes the keys, and until the window first shows.
     void setEnabled(bool on) { m_enabled = on; }

@@ -23,6 +23,7 @@ int virtualKey(const QKeyEvent* e) {
     }
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return 0x30 + (k - Qt::Key_0);
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return 0x41 + (k - Qt::Key_A);
+    // clang-format off
     static constexpr struct {
         int qt;
         int vk;
@@ -40,6 +41,7 @@ int virtualKey(const QKeyEvent* e) {
         {Qt::Key_Backspace, vk::Back}, {Qt::Key_Escape, vk::Escape}, {Qt::Key_F1, vk::F1},
         {Qt::Key_Control, vk::Control},
     };
+    // clang-format on
     for (const auto& t : kTable)
         if (t.qt == k) return t.vk;
     return 0;
@@ -67,7 +69,8 @@ std::optional<KeyId> ctrlMemoryKey(int v) {
 
 std::optional<MappedKey> plainKey(int v, bool hexadecimal) {
     const auto left = MouseButton::Left;
-    if (v >= 0x30 && v <= 0x39) return MappedKey{static_cast<KeyId>(static_cast<int>(KeyId::k0) + v - 0x30), left};
+    if (v >= 0x30 && v <= 0x39)
+        return MappedKey{static_cast<KeyId>(static_cast<int>(KeyId::k0) + v - 0x30), left};
     if (v >= vk::Numpad0 && v <= vk::Numpad0 + 9)
         return MappedKey{static_cast<KeyId>(static_cast<int>(KeyId::k0) + v - vk::Numpad0), left};
     switch (v) {

@@ -10,10 +10,10 @@ class QKeyEvent;
 namespace tessaro {
 
 namespace vk {
-inline constexpr int Back = 0x08, Return = 0x0D, Control = 0x11, Escape = 0x1B, Next = 0x22, End = 0x23,
-                     Numpad0 = 0x60, Multiply = 0x6A, Add = 0x6B, Subtract = 0x6D, Decimal = 0x6E,
-                     Divide = 0x6F, F1 = 0x70, OemPlus = 0xBB, OemMinus = 0xBD, OemPeriod = 0xBE,
-                     Oem2 = 0xBF, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD;
+inline constexpr int Back = 0x08, Return = 0x0D, Control = 0x11, Escape = 0x1B, Next = 0x22,
+                     End = 0x23, Numpad0 = 0x60, Multiply = 0x6A, Add = 0x6B, Subtract = 0x6D,
+                     Decimal = 0x6E, Divide = 0x6F, F1 = 0x70, OemPlus = 0xBB, OemMinus = 0xBD,
+                     OemPeriod = 0xBE, Oem2 = 0xBF, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD;
 }
 
 // The virtual key of a Qt key event, 0 for keys the map does not know. Shifted symbols of the

@@ -4,14 +4,14 @@
 #include "desktop/HelpWindow.h"
 #include "desktop/KeyboardInput.h"
 #include "desktop/MessageBoxes.h"
-#include "desktop/Resources.h"
 #include "desktop/PopupMenu.h"
+#include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
 #include "desktop/UnitWindow.h"
 #include "platform/X11WindowState.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -59,7 +59,8 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) m_live.store(settingKey(&Settings::Device_AutoCopyTo));
     m_live.listen([this](const SettingKey& key) {
-        if (key.truth == &Settings::Device_Windows_Top) applyStayOnTop(m_settings.Device_Windows_Top);
+        if (key.truth == &Settings::Device_Windows_Top)
+            applyStayOnTop(m_settings.Device_Windows_Top);
     });
     bool welcomeStored = true;
     m_welcome = m_file.welcomeLine(&welcomeStored);
@@ -75,13 +76,15 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
         // The pressed picture is decoded with the first press, not at start-up.
         if (face == Face::Pressed && m_down.isNull()) m_down = resourceJpeg("main_down");
         buildKeys();
-        m_keys[static_cast<size_t>(id)]->setFace(face == Face::Pressed ? m_down.copy(rect.translated(0, -kPressedTop))
-                                                                      : m_up.copy(rect));
+        m_keys[static_cast<size_t>(id)]->setFace(face == Face::Pressed
+                                                     ? m_down.copy(rect.translated(0, -kPressedTop))
+                                                     : m_up.copy(rect));
     };
     m_enginePorts.splay = [this](std::string_view name) { m_voice.splay(name); };
     m_enginePorts.settingChanged = [this](const SettingKey& key) { m_live.changed(key); };
     m_enginePorts.errorBox = [this](std::string_view text) {
-        showError(this, tr8("错误！"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        showError(this, tr8("错误！"),
+                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
     m_displayPorts.setClipboard = [](const std::string& t) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(t));
@@ -90,7 +93,8 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
         if (m_lcd) m_lcd->redraw();
     };
 
-    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts, m_scheduler);
+    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts,
+                                              m_scheduler);
     m_calc = &m_core->calculator();
     connect(&m_scheduler, &QtScheduler::stepRan, this, &MainWindow::syncScreen);
 
@@ -118,8 +122,8 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_unitWindow = std::make_unique<UnitWindow>();
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
-                                    [this](KeyId k, MouseButton b) { releaseKey(k, b); }, [this] { showHelp(); },
-                                    [this] { closeWithConfirmation(); }});
+                                    [this](KeyId k, MouseButton b) { releaseKey(k, b); },
+                                    [this] { showHelp(); }, [this] { closeWithConfirmation(); }});
 }
 
 MainWindow::~MainWindow() = default;
@@ -212,7 +216,8 @@ void MainWindow::syncScreen() {
 
 void MainWindow::warnOfFailedWrite() {
     if (!m_warnOnSaveFailure) return;
-    showWarning(this, tr8("警告"), tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
+    showWarning(this, tr8("警告"),
+                tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
     if (!askYesNo(this, tr8("提示"), tr8("是否继续提示该警告信息!"))) m_warnOnSaveFailure = false;
 }
 
@@ -225,7 +230,8 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::closeWithConfirmation() {
-    if (m_settings.Device_ESC_exit && !askYesNo(this, tr8("提示"), tr8("确认关闭语音计算器吗？"))) return;
+    if (m_settings.Device_ESC_exit && !askYesNo(this, tr8("提示"), tr8("确认关闭语音计算器吗？")))
+        return;
     close();
 }
 
@@ -233,13 +239,15 @@ void MainWindow::closeWithConfirmation() {
 void MainWindow::keepOffTaskbar(QWidget* window) {
     void* c = xcbConnection();
     if (c && window->windowHandle())
-        x11::setWindowState(c, static_cast<uint32_t>(window->windowHandle()->winId()), "_NET_WM_STATE_SKIP_TASKBAR", true);
+        x11::setWindowState(c, static_cast<uint32_t>(window->windowHandle()->winId()),
+                            "_NET_WM_STATE_SKIP_TASKBAR", true);
 }
 
 void MainWindow::applyStayOnTop(bool on) {
     // The state is an EWMH property: switching it never recreates the window.
     if (!windowHandle()) return;
-    x11::setWindowState(xcbConnection(), static_cast<uint32_t>(windowHandle()->winId()), "_NET_WM_STATE_ABOVE", on);
+    x11::setWindowState(xcbConnection(), static_cast<uint32_t>(windowHandle()->winId()),
+                        "_NET_WM_STATE_ABOVE", on);
 }
 
 void MainWindow::showPopupMenu(QPoint globalPos) { popupMenu()->popup(globalPos); }

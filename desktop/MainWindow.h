@@ -67,7 +67,9 @@ public:
 
     const QImage& releasedSkin() const { return m_up; }
     const QImage& glyph(char c) const;
-    const QImage& indicatorPicture(int index) const { return m_indicators[static_cast<size_t>(index)]; }
+    const QImage& indicatorPicture(int index) const {
+        return m_indicators[static_cast<size_t>(index)];
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

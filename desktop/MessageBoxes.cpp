@@ -15,7 +15,8 @@ void useChineseButtons() {
     if (tried) return;
     tried = true;
     auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(QStringLiteral("qtbase_zh_CN"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     else
         delete qt;
@@ -35,7 +36,8 @@ void showError(QWidget* owner, const QString& caption, const QString& text) {
 
 bool askYesNo(QWidget* owner, const QString& caption, const QString& text) {
     useChineseButtons();
-    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 } // namespace tessaro

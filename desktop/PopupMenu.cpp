@@ -45,7 +45,8 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
     setObjectName("PopupMenu1");
     auto* forms = new QActionGroup(this);
     for (const Item& item : kItems) {
-        QAction* a = item.kind == Kind::Separator ? addSeparator() : addAction(QString::fromUtf8(item.caption));
+        QAction* a = item.kind == Kind::Separator ? addSeparator()
+                                                  : addAction(QString::fromUtf8(item.caption));
         a->setObjectName(item.name);
         switch (item.kind) {
         case Kind::Toggle:
@@ -55,7 +56,8 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
         case Kind::Form:
             a->setCheckable(true);
             forms->addAction(a);
-            connect(a, &QAction::triggered, this, [this, f = item.form] { emit outputFormChosen(f); });
+            connect(a, &QAction::triggered, this,
+                    [this, f = item.form] { emit outputFormChosen(f); });
             break;
         case Kind::Later: a->setEnabled(false); break;
         case Kind::Command:
@@ -64,7 +66,9 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
     }
 }
 
-QAction* PopupMenu::item(const char* name) const { return findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+QAction* PopupMenu::item(const char* name) const {
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
 
 void PopupMenu::showAutoOutput(bool on) {
     QAction* n3 = item("N3");

@@ -12,13 +12,14 @@
 namespace tessaro {
 namespace {
 
-const char* const kIndicatorNames[] = {"sound_on", "mem_on", "error_on", "angle_jd", "angle_hd",
+const char* const kIndicatorNames[] = {"sound_on",   "mem_on", "error_on", "angle_jd", "angle_hd",
                                        "input_hand", "add_on", "sub_on",   "sum_on",   "div_on"};
 
 QRegion outlineOfMask() {
     // Read straight from the one-bit bitmap: no picture of the mask is ever made.
     const QByteArray data = resourceData("image1");
-    auto mask = BmpView::parse(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+    auto mask =
+        BmpView::parse(std::string_view(data.constData(), static_cast<size_t>(data.size())));
     if (!mask) return {};
     const auto rects = outlineRects(mask->width(), mask->height(), [&](int x, int y) {
         return (mask->pixel(x, y) & 0xffffffu) == 0xffffffu;
@@ -26,7 +27,8 @@ QRegion outlineOfMask() {
     // The rows come in order and never overlap, so they form the region in one go.
     std::vector<QRect> bands;
     bands.reserve(rects.size());
-    for (const auto& r : rects) bands.emplace_back(r.x, r.y, r.w, r.h);
+    for (const auto& r : rects)
+        bands.emplace_back(r.x, r.y, r.w, r.h);
     QRegion region;
     region.setRects(bands.data(), static_cast<int>(bands.size()));
     return region;
@@ -40,10 +42,12 @@ StartupPictures loadPictures() {
     const struct {
         char c;
         const char* name;
-    } glyphs[] = {{'0', "D0"}, {'1', "D1"}, {'2', "D2"}, {'3', "D3"}, {'4', "D4"}, {'5', "D5"}, {'6', "D6"},
-                  {'7', "D7"}, {'8', "D8"}, {'9', "D9"}, {'A', "DA"}, {'B', "DB"}, {'C', "DC"}, {'D', "DD"},
-                  {'E', "DE"}, {'F', "DFF"}, {'-', "DF"}, {'.', "DP"}, {',', "DQW"}};
-    for (const auto& g : glyphs) p.glyphs.insert(g.c, resourceImage(g.name).convertToFormat(QImage::Format_RGB32));
+    } glyphs[] = {{'0', "D0"},  {'1', "D1"}, {'2', "D2"}, {'3', "D3"}, {'4', "D4"},
+                  {'5', "D5"},  {'6', "D6"}, {'7', "D7"}, {'8', "D8"}, {'9', "D9"},
+                  {'A', "DA"},  {'B', "DB"}, {'C', "DC"}, {'D', "DD"}, {'E', "DE"},
+                  {'F', "DFF"}, {'-', "DF"}, {'.', "DP"}, {',', "DQW"}};
+    for (const auto& g : glyphs)
+        p.glyphs.insert(g.c, resourceImage(g.name).convertToFormat(QImage::Format_RGB32));
     p.outline = outlineOfMask();
     return p;
 }
@@ -87,7 +91,8 @@ void Preloader::giveFontRequest(std::optional<FontRequest> request) {
 void Preloader::warmFont(const QFont& font, const QString& text) {
     // A copy of the font would share its cache of loaded fonts with the caller's: the worker
     // builds its own from the description.
-    if (!m_requestGiven) giveFontRequest(FontRequest{font.toString(), QString(text.constData(), text.size())});
+    if (!m_requestGiven)
+        giveFontRequest(FontRequest{font.toString(), QString(text.constData(), text.size())});
 }
 
 void Preloader::waitForFonts() {

@@ -40,8 +40,8 @@ namespace {
 QImage toQImage(const RgbImage& img) {
     QImage out(img.width, img.height, QImage::Format_RGB32);
     for (int y = 0; y < img.height; ++y)
-        std::copy_n(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width), img.width,
-                    reinterpret_cast<uint32_t*>(out.scanLine(y)));
+        std::copy_n(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width),
+                    img.width, reinterpret_cast<uint32_t*>(out.scanLine(y)));
     return out;
 }
 
@@ -62,11 +62,11 @@ QImage resourceImage(const QString& name) {
 QImage resourceJpeg(const QString& name) {
     const QByteArray data = resourceData(name);
     QImage out;
-    const bool ok = decodeJpegInto(std::string_view(data.constData(), static_cast<size_t>(data.size())),
-                                   [&out](int w, int h) {
-                                       out = QImage(w, h, QImage::Format_RGB32);
-                                       return std::pair{out.bits(), static_cast<size_t>(out.bytesPerLine())};
-                                   });
+    const bool ok = decodeJpegInto(
+        std::string_view(data.constData(), static_cast<size_t>(data.size())), [&out](int w, int h) {
+            out = QImage(w, h, QImage::Format_RGB32);
+            return std::pair{out.bits(), static_cast<size_t>(out.bytesPerLine())};
+        });
     return ok ? out : QImage();
 }
 

@@ -36,9 +36,7 @@ QString SettingsFile::path() const {
     return QFile::decodeName(store(m_dir).settingsPath().c_str());
 }
 
-bool SettingsFile::load(Settings& s) const {
-    return store(m_dir).load(s);
-}
+bool SettingsFile::load(Settings& s) const { return store(m_dir).load(s); }
 
 bool SettingsFile::save(const QString& key, const QString& value) const {
     return store(m_dir).save(key.toStdString(), value.toStdString()) == SaveResult::Saved;

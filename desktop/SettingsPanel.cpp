@@ -1,12 +1,11 @@
 #include "desktop/SettingsPanel.h"
 
-
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,10 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <span>
 #include <QStyle>
 #include <QStyleFactory>
-
+#include <span>
 
 namespace tessaro {
 namespace {
@@ -61,14 +59,24 @@ const CheckDef kOtherChecks[] = {
 };
 
 const RadioGroupDef kRadioGroups[] = {
-    {"GroupBox5", "抓取公式数据设置", &Settings::Device_capture,
-     {{"RadioButton1", "离散数据自动求和", "1"}, {"RadioButton2", "离散数据自动求差", "2"},
-      {"RadioButton3", "离散数据自动求积", "3"}, {"RadioButton4", "离散数据自动求商", "4"}}},
-    {"GroupBox8", "采用何种方式输出数据到下层软件窗口?", &Settings::Device_output_type,
+    {"GroupBox5",
+     "抓取公式数据设置",
+     &Settings::Device_capture,
+     {{"RadioButton1", "离散数据自动求和", "1"},
+      {"RadioButton2", "离散数据自动求差", "2"},
+      {"RadioButton3", "离散数据自动求积", "3"},
+      {"RadioButton4", "离散数据自动求商", "4"}}},
+    {"GroupBox8",
+     "采用何种方式输出数据到下层软件窗口?",
+     &Settings::Device_output_type,
      {{"RadioButton5", "按字符方式输出", "1"}, {"RadioButton7", "整体输出", "2"}}},
-    {"GroupBox9", "ESC键处理方式", &Settings::Device_ESC_zero,
+    {"GroupBox9",
+     "ESC键处理方式",
+     &Settings::Device_ESC_zero,
      {{"RadioButton6", "归零", "1"}, {"RadioButton8", "关闭软件", "0"}}},
-    {"GroupBox10", "弹出缩小热键设置", &Settings::Device_HotKey,
+    {"GroupBox10",
+     "弹出缩小热键设置",
+     &Settings::Device_HotKey,
      {{"RadioButton9", "Ctrl", "1"}, {"RadioButton10", "Alt", "0"}}},
 };
 
@@ -77,7 +85,8 @@ const RadioGroupDef kRadioGroups[] = {
 namespace {
 
 // A titled group whose controls sit in a grid, tight enough for the whole panel to fit.
-std::pair<QGroupBox*, QGridLayout*> makeGroup(const char* name, const char* title, QWidget* parent) {
+std::pair<QGroupBox*, QGridLayout*> makeGroup(const char* name, const char* title,
+                                              QWidget* parent) {
     auto* box = new QGroupBox(u8(title), parent);
     box->setObjectName(name);
     auto* grid = new QGridLayout(box);
@@ -123,7 +132,8 @@ SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
         return c;
     };
     // Check boxes two to a row unless a row is given.
-    auto addChecks = [&](QGridLayout* grid, int firstRow, const auto& defs, QWidget* parent, int columns = 2) {
+    auto addChecks = [&](QGridLayout* grid, int firstRow, const auto& defs, QWidget* parent,
+                         int columns = 2) {
         int i = 0;
         for (const CheckDef& d : defs) {
             grid->addWidget(makeCheck(d, parent), firstRow + i / columns, i % columns);
@@ -180,12 +190,14 @@ SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
             b->setChecked(m_settings.values().*g.value == r.value);
             bl->addWidget(b, n / columns, n % columns);
             ++n;
-            connect(b, &QRadioButton::clicked, this, [this, g, r] { m_settings.set(g.value, r.value); });
+            connect(b, &QRadioButton::clicked, this,
+                    [this, g, r] { m_settings.set(g.value, r.value); });
         }
         if (g.value == &Settings::Device_HotKey) {
             auto* plus = new QLabel("+", box);
             plus->setObjectName("Label23");
-            auto* key = new QLineEdit(QString::fromStdString(m_settings.values().Device_HotKey_char), box);
+            auto* key =
+                new QLineEdit(QString::fromStdString(m_settings.values().Device_HotKey_char), box);
             key->setObjectName("Edit3");
             key->setReadOnly(true);
             key->setFixedWidth(36);
@@ -218,7 +230,8 @@ SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
     if (QStyle* classic = QStyleFactory::create("Windows")) {
         classic->setParent(this);
         setStyle(classic);
-        for (QWidget* w : findChildren<QWidget*>()) w->setStyle(classic);
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setStyle(classic);
     }
 }
 

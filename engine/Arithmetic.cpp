@@ -31,8 +31,10 @@ std::optional<long double> bitwise(int code, long double a, long double b) {
         // Every bit leaves the 64-bit pattern from 64 places on; a negative count has no
         // meaning and fails like any other invalid operation.
         if (*j < 0) return std::nullopt;
-        if (*j >= 64) r = 0;
-        else r = code == OpShl ? ui << *j : ui >> *j;
+        if (*j >= 64)
+            r = 0;
+        else
+            r = code == OpShl ? ui << *j : ui >> *j;
         break;
     default: return std::nullopt;
     }

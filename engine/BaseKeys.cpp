@@ -37,9 +37,9 @@ void Calculator::baseSwitch(const KeyPress& p) {
     // then stays where it is.
     std::optional<std::string> converted;
     if (zone && s.resultText != kErrorPattern) {
-        converted = zone->target == s.numberBase ? std::optional<std::string>(s.resultText)
-                                                 : convertBetween(s.numberBase, zone->target,
-                                                                  s.resultText);
+        converted = zone->target == s.numberBase
+                        ? std::optional<std::string>(s.resultText)
+                        : convertBetween(s.numberBase, zone->target, s.resultText);
     }
     if (zone && converted) {
         const NumberBase t = zone->target;
@@ -52,8 +52,10 @@ void Calculator::baseSwitch(const KeyPress& p) {
             if (t == NumberBase::Dec) s.currentValue = readNumberOr0(s.resultText);
             s.entryBase = t;
         }
-        if (s.resultText == "0.") s.entryText.clear();
-        else s.entryText = s.resultText;
+        if (s.resultText == "0.")
+            s.entryText.clear();
+        else
+            s.entryText = s.resultText;
         if (s.pendingOp != OpNone) {
             s.operandText = s.resultText;
             s.entryText.clear();
@@ -81,7 +83,8 @@ void Calculator::notKey(const KeyPress&) {
             // zero has none of its own and gives fourteen ones.
             auto m = static_cast<uint64_t>(*n < 0 ? -*n : *n);
             int width = 14;
-            while (width < 64 && (m >> width) != 0) ++width;
+            while (width < 64 && (m >> width) != 0)
+                ++width;
             uint64_t mask = width >= 64 ? ~0ULL : (1ULL << width) - 1;
             text = fromDecimal(s.numberBase, formatPlain(static_cast<long double>(mask ^ m)));
         }

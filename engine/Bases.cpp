@@ -27,7 +27,8 @@ std::optional<unsigned long long> magnitudeOf(std::string_view t) {
     if (!v) return std::nullopt;
     auto n = truncToInt64(*v);
     if (!n) return std::nullopt;
-    return *n < 0 ? 0ULL - static_cast<unsigned long long>(*n) : static_cast<unsigned long long>(*n);
+    return *n < 0 ? 0ULL - static_cast<unsigned long long>(*n)
+                  : static_cast<unsigned long long>(*n);
 }
 
 std::optional<std::string> decToRadix(std::string_view t, unsigned radix, bool zeroWithPoint) {
@@ -83,8 +84,10 @@ std::string hexToDec(std::string_view t) {
     long double sum = 0;
     for (char c : t) {
         int d = 0;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         sum = sum * 16 + d;
     }
     return formatPlain(sum);

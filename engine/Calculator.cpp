@@ -133,7 +133,8 @@ void Calculator::enter() {
     auto a = toDecimal(s.numberBase, s.operandText);
     auto b = toDecimal(s.numberBase, s.entryText);
     std::optional<long double> r;
-    bool scientific = m_settings.Device_Science_calc && s.pendingOp >= OpAdd && s.pendingOp <= OpDiv;
+    bool scientific =
+        m_settings.Device_Science_calc && s.pendingOp >= OpAdd && s.pendingOp <= OpDiv;
     if (scientific) {
         long double v = 0;
         // Without a formula on the tape line there is nothing to compute; the operands stay
@@ -164,8 +165,10 @@ void Calculator::equalsKey(const KeyPress&) {
     s.equalsInProgress = true;
     enter();
     if (s.enterSkipped) {
-        if (!s.entryText.empty()) qel_play(s.entryText);
-        else if (!s.operandText.empty()) qel_play(s.operandText);
+        if (!s.entryText.empty())
+            qel_play(s.entryText);
+        else if (!s.operandText.empty())
+            qel_play(s.operandText);
     }
     s.enterSkipped = false;
     s.equalsInProgress = false;
@@ -187,7 +190,8 @@ void Calculator::equalsKey(const KeyPress&) {
 void Calculator::tidyTapeAfterEquals() {
     std::string d = m_screen.show_gs;
     if (!d.empty() && d.back() == ' ') d.pop_back();
-    if (!d.empty() && std::string_view("*+-/").find(d.back()) != std::string_view::npos) d.pop_back();
+    if (!d.empty() && std::string_view("*+-/").find(d.back()) != std::string_view::npos)
+        d.pop_back();
     m_state.tapeText = d;
     m_state.tapeOperandText.clear();
     m_screen.show_gs = m_state.tapeText + " ";
@@ -201,9 +205,8 @@ void Calculator::readOutStep(unsigned generation, size_t index, size_t length) {
     const std::string& r = m_state.resultText;
     if (index < r.size()) speak(std::string_view(r).substr(index, 1));
     if (index + 1 < length)
-        m_scheduler.after(280, [this, generation, index, length] {
-            readOutStep(generation, index + 1, length);
-        });
+        m_scheduler.after(
+            280, [this, generation, index, length] { readOutStep(generation, index + 1, length); });
 }
 
 void Calculator::voiceKey(const KeyPress&) {

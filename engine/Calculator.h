@@ -23,7 +23,8 @@ struct FormulaPanel {
 inline constexpr const char* kGrabFailed = "错误! 抓取的数据或公式无效!!!";
 inline constexpr const char* kBracketError = "输入的表达式中括号有问题！请仔细检查！";
 inline constexpr const char* kStepLimitError = "输入的表达式无效或含有无效字符！请仔细检查！";
-inline constexpr const char* kInvalidFormulaError = "输入的表达式无效或含有无效字符！请按格式输入！";
+inline constexpr const char* kInvalidFormulaError =
+    "输入的表达式无效或含有无效字符！请按格式输入！";
 
 struct KeyPress {
     KeyId id;

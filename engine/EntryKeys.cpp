@@ -48,7 +48,8 @@ void Calculator::hexDigitKey(const KeyPress& p) {
     if (s.numberBase != NumberBase::Hex) return;
     if (s.entryText.size() < kMaxEntry) {
         if (s.entryText == "0") s.entryText.clear();
-        s.entryText += static_cast<char>('A' + (static_cast<int>(p.id) - static_cast<int>(KeyId::ka)));
+        s.entryText +=
+            static_cast<char>('A' + (static_cast<int>(p.id) - static_cast<int>(KeyId::ka)));
         s.currentValue = entryValue();
         qel_play(s.entryText);
     }

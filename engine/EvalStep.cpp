@@ -26,7 +26,8 @@ bool takesSign(char c) { return c == '(' || c == '*' || c == '+' || c == '-' || 
 
 size_t leftOperandStart(std::string_view t, size_t end) {
     size_t i = end;
-    while (i > 0 && isNumberCharAt(t, i - 1)) --i;
+    while (i > 0 && isNumberCharAt(t, i - 1))
+        --i;
     if (i > 0 && t[i - 1] == '-' && (i == 1 || takesSign(t[i - 2]))) --i;
     return i;
 }
@@ -34,7 +35,8 @@ size_t leftOperandStart(std::string_view t, size_t end) {
 size_t rightOperandEnd(std::string_view t, size_t begin) {
     size_t i = begin;
     if (i < t.size() && t[i] == '-') ++i;
-    while (i < t.size() && isNumberCharAt(t, i)) ++i;
+    while (i < t.size() && isNumberCharAt(t, i))
+        ++i;
     return i;
 }
 
@@ -122,15 +124,21 @@ long double inverseOfReciprocal(long double x, FnResult& r, long double (*f)(lon
 }
 
 const Function kFunctions[] = {
-    {"SINA(", true, false, [](long double x, FnResult&) { return x < -1 || x > 1 ? fail() : std::asin(x); }},
-    {"COSA(", true, false, [](long double x, FnResult&) { return x < -1 || x > 1 ? fail() : std::acos(x); }},
+    {"SINA(", true, false,
+     [](long double x, FnResult&) { return x < -1 || x > 1 ? fail() : std::asin(x); }},
+    {"COSA(", true, false,
+     [](long double x, FnResult&) { return x < -1 || x > 1 ? fail() : std::acos(x); }},
     {"TANA(", true, false, [](long double x, FnResult&) { return std::atan(x); }},
     {"COTA(", true, false,
      [](long double x, FnResult&) { return std::fabs(x) <= 1e-16L ? kPi / 2 : std::atan(1 / x); }},
     {"SECA(", true, false,
-     [](long double x, FnResult& r) { return inverseOfReciprocal(x, r, [](long double y) { return std::acos(y); }); }},
+     [](long double x, FnResult& r) {
+         return inverseOfReciprocal(x, r, [](long double y) { return std::acos(y); });
+     }},
     {"CSCA(", true, false,
-     [](long double x, FnResult& r) { return inverseOfReciprocal(x, r, [](long double y) { return std::asin(y); }); }},
+     [](long double x, FnResult& r) {
+         return inverseOfReciprocal(x, r, [](long double y) { return std::asin(y); });
+     }},
     {"SIN(", false, true, [](long double a, FnResult&) { return std::sin(a); }},
     {"COS(", false, true, [](long double a, FnResult&) { return std::cos(a); }},
     {"TAN(", false, true, [](long double a, FnResult&) { return std::tan(a); }},
@@ -146,8 +154,10 @@ const Function kFunctions[] = {
          return s == 0 ? fail() : 1 / s;
      }},
     {"ABS(", false, false, [](long double x, FnResult&) { return std::fabs(x); }},
-    {"LN(", false, false, [](long double x, FnResult&) { return x == 0 ? fail() : std::log(std::fabs(x)); }},
-    {"LG(", false, false, [](long double x, FnResult&) { return x == 0 ? fail() : std::log10(std::fabs(x)); }},
+    {"LN(", false, false,
+     [](long double x, FnResult&) { return x == 0 ? fail() : std::log(std::fabs(x)); }},
+    {"LG(", false, false,
+     [](long double x, FnResult&) { return x == 0 ? fail() : std::log10(std::fabs(x)); }},
 };
 
 // The first occurrence of `name` whose bracket content holds no "(" (nested calls wait for
@@ -156,7 +166,8 @@ size_t findCall(std::string_view t, std::string_view name) {
     for (size_t at = t.find(name); at != std::string_view::npos; at = t.find(name, at + 1)) {
         size_t open = at + name.size();
         size_t close = t.find(')', open);
-        std::string_view content = t.substr(open, close == std::string_view::npos ? t.npos : close - open);
+        std::string_view content =
+            t.substr(open, close == std::string_view::npos ? t.npos : close - open);
         if (content.find('(') == std::string_view::npos) return at;
     }
     return std::string_view::npos;
@@ -193,7 +204,8 @@ void reduceFunction(std::string& t, const Function& f, bool degrees) {
 void reduceRoot(std::string& t) {
     const std::string_view name = "SQRT(";
     size_t minuses = 0;
-    for (size_t i = 1; i < t.size(); ++i) minuses += t[i] == '-';
+    for (size_t i = 1; i < t.size(); ++i)
+        minuses += t[i] == '-';
     const bool lenient = minuses == 1 && t.find(",-") != std::string::npos;
     size_t at = findCall(t, name);
     if (at == std::string::npos) return;
@@ -206,7 +218,8 @@ void reduceRoot(std::string& t) {
             if (!isNumberCharAt(t, i) && t[i] != ',') return;
     }
     auto runEnd = [&](size_t i) {
-        while (i < t.size() && (t[i] == '-' || isNumberCharAt(t, i))) ++i;
+        while (i < t.size() && (t[i] == '-' || isNumberCharAt(t, i)))
+            ++i;
         return i;
     };
     size_t aEnd = runEnd(open);
@@ -242,7 +255,8 @@ void reducePower(std::string& t) {
 bool needsBrackets(const std::string& r) {
     if (r.find_first_of("*/+,") != std::string::npos) return true;
     size_t minuses = 0;
-    for (char c : r) minuses += c == '-';
+    for (char c : r)
+        minuses += c == '-';
     return minuses > 1 || (minuses == 1 && r[0] != '-');
 }
 
@@ -278,7 +292,8 @@ std::string reduceOperation(std::string t, const EvalContext& ctx) {
 std::string EvalStep(std::string_view text, bool showErrors, const EvalContext& ctx) {
     std::string t = prepared(text);
     try {
-        for (const Function& f : kFunctions) reduceFunction(t, f, ctx.degrees);
+        for (const Function& f : kFunctions)
+            reduceFunction(t, f, ctx.degrees);
         reduceRoot(t);
         reducePower(t);
         if (t.find(')') != std::string::npos) return reduceBracket(std::move(t), ctx);

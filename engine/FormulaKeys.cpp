@@ -43,7 +43,8 @@ void Calculator::formulaCalculate() {
         f.out_gs = f.formulaText;
         if (m_ports.formulaShown) m_ports.formulaShown(f.out_gs);
         ++steps;
-        if (wasNumber || f.formulaText == kInvalidExpression || f.setp_gs || steps == kMaxSteps) break;
+        if (wasNumber || f.formulaText == kInvalidExpression || f.setp_gs || steps == kMaxSteps)
+            break;
     }
     if (steps == kMaxSteps) {
         if (m_ports.errorBox) m_ports.errorBox(kStepLimitError);
@@ -75,7 +76,8 @@ void Calculator::grab(const std::optional<std::string>& selection) {
         m_screen.show_gs = kGrabFailed;
         return;
     }
-    const std::string formula = collectFormula(*selection, captureJoiner(m_settings.Device_capture));
+    const std::string formula =
+        collectFormula(*selection, captureJoiner(m_settings.Device_capture));
     if (formula.empty()) {
         m_screen.show_gs = kGrabFailed;
         return;

@@ -41,8 +41,10 @@ std::string cleanFormula(std::string_view text) {
         if (c != ' ' && static_cast<unsigned char>(c) < 0x80) t += c;
     // One pass from the left; after a removal the same position is looked at again.
     for (size_t i = 0; i + 1 < t.size();) {
-        if (t[i] == '(' && t[i + 1] == ')') t.erase(i, 2);
-        else ++i;
+        if (t[i] == '(' && t[i + 1] == ')')
+            t.erase(i, 2);
+        else
+            ++i;
     }
     std::string out;
     out.reserve(t.size() + t.size() / 4);
@@ -87,9 +89,11 @@ std::string collectFormula(std::string_view selection, char joiner) {
         }
     }
     size_t end = f.size();
-    while (end > 0 && !(f[end - 1] == '(' || f[end - 1] == ')' || isDigit(f[end - 1]))) --end;
+    while (end > 0 && !(f[end - 1] == '(' || f[end - 1] == ')' || isDigit(f[end - 1])))
+        --end;
     size_t begin = 0;
-    while (begin < end && !(f[begin] == '(' || f[begin] == ')' || f[begin] == '-' || isDigit(f[begin])))
+    while (begin < end &&
+           !(f[begin] == '(' || f[begin] == ')' || f[begin] == '-' || isDigit(f[begin])))
         ++begin;
     return f.substr(begin, end - begin);
 }

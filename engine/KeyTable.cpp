@@ -9,7 +9,7 @@ namespace {
 
 using C = Calculator;
 
-#define KEY(name, hint, buttons, x, y, w, h, action)                                             \
+#define KEY(name, hint, buttons, x, y, w, h, action)                                               \
     KeyDef { KeyId::name, #name, hint, buttons, {x, y, w, h}, &C::action, FaceRule::Always }
 
 const KeyDef kKeys[] = {
@@ -54,14 +54,30 @@ const KeyDef kKeys[] = {
     KEY(mc, "清除存储数值", LeftOnly, 121, 253, 42, 29, memoryClearKey),
     KEY(mr, "调用存储数值", LeftOnly, 121, 281, 42, 29, memoryRecallKey),
     KEY(ms, "存储数值", LeftOnly, 121, 309, 42, 29, memoryKey),
-    KeyDef{KeyId::Image5, "Image5", "进制转换", LeftOnly, {19, 135, 96, 72}, &C::baseSwitch, FaceRule::Never},
+    KeyDef{KeyId::Image5,
+           "Image5",
+           "进制转换",
+           LeftOnly,
+           {19, 135, 96, 72},
+           &C::baseSwitch,
+           FaceRule::Never},
     KEY(knot, "逐位取反", LeftOnly, 378, 257, 42, 37, notKey),
     KEY(kint, "取整", LeftOnly, 378, 297, 42, 37, intKey),
-    KeyDef{KeyId::pi, "pi", "圆周率(右键为常用常数表)", LeftAndRight, {122, 340, 39, 35}, &C::piKey,
+    KeyDef{KeyId::pi,
+           "pi",
+           "圆周率(右键为常用常数表)",
+           LeftAndRight,
+           {122, 340, 39, 35},
+           &C::piKey,
            FaceRule::NotOnRight},
     KEY(ksin, "正弦(右键取反)", LeftAndRight, 15, 207, 34, 34, functionKey),
     KEY(kcos, "余弦(右键取反)", LeftAndRight, 51, 207, 34, 34, functionKey),
-    KeyDef{KeyId::ktan, "ktan", "正切(右键取反)", LeftAndRight, {86, 207, 34, 34}, &C::functionKey,
+    KeyDef{KeyId::ktan,
+           "ktan",
+           "正切(右键取反)",
+           LeftAndRight,
+           {86, 207, 34, 34},
+           &C::functionKey,
            FaceRule::NotOnRight},
     KEY(kcot, "余切(右键取反)", LeftAndRight, 15, 240, 34, 34, functionKey),
     KEY(ksec, "正割(右键取反)", LeftAndRight, 51, 240, 34, 34, functionKey),
@@ -90,7 +106,8 @@ static_assert(std::size(kKeys) == static_cast<size_t>(KeyId::Count));
 const std::array<const KeyDef*, static_cast<size_t>(KeyId::Count)>& index() {
     static const auto idx = [] {
         std::array<const KeyDef*, static_cast<size_t>(KeyId::Count)> a{};
-        for (const auto& k : kKeys) a[static_cast<size_t>(k.id)] = &k;
+        for (const auto& k : kKeys)
+            a[static_cast<size_t>(k.id)] = &k;
         return a;
     }();
     return idx;

@@ -11,6 +11,7 @@ namespace tessaro {
 class Calculator;
 struct KeyPress;
 
+// clang-format off
 enum class KeyId : int {
     k0, k1, k2, k3, k4, k5, k6, k7, k8, k9,
     ka, kb, kc, kd, ke, kf,
@@ -22,6 +23,7 @@ enum class KeyId : int {
     kpf, klf, klog, kds, kjc, jd_hd, kdwhs, voice,
     Count
 };
+// clang-format on
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 

@@ -21,7 +21,9 @@ public:
 
     const Settings& values() const { return m_values; }
 
-    void set(bool Settings::*member, bool value) { change(settingKey(member), [&] { m_values.*member = value; }); }
+    void set(bool Settings::*member, bool value) {
+        change(settingKey(member), [&] { m_values.*member = value; });
+    }
     void set(std::string Settings::*member, std::string value) {
         change(settingKey(member), [&] { m_values.*member = std::move(value); });
     }
@@ -30,7 +32,8 @@ public:
     // Someone else changed the value (the engine): store it and tell the listeners.
     void changed(const SettingKey& key) {
         store(key);
-        for (const auto& l : m_listeners) l(key);
+        for (const auto& l : m_listeners)
+            l(key);
     }
 
     void listen(Listener listener) { m_listeners.push_back(std::move(listener)); }

@@ -27,7 +27,8 @@ Decimal toDecimal(long double x) {
     // 40 significant digits are twice what any rounding below looks at, so a dropped
     // "5" is a true half only when the value really is one.
     char buf[128];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 39);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 39);
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = s.find('e');
     d.digits.reserve(40);
@@ -40,7 +41,8 @@ Decimal toDecimal(long double x) {
 }
 
 void stripTrailingZeros(Decimal& d) {
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
     if (d.digits.empty()) d.pointPos = 0;
 }
 
@@ -59,7 +61,8 @@ void roundToDigits(Decimal& d, int keep) {
     d.digits.resize(static_cast<size_t>(keep));
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+            d.digits[static_cast<size_t>(i--)] = '0';
         if (i >= 0) {
             ++d.digits[static_cast<size_t>(i)];
         } else {
@@ -128,17 +131,20 @@ std::optional<long double> readNumber(std::string_view t) {
     size_t i = 0, n = t.size();
     if (i < n && t[i] == '-') ++i;
     size_t mantissaDigits = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++mantissaDigits;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        ++i, ++mantissaDigits;
     if (i < n && t[i] == '.') {
         ++i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++mantissaDigits;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++mantissaDigits;
     }
     if (mantissaDigits == 0) return std::nullopt;
     if (i < n && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++expDigits;
         if (expDigits == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
@@ -184,7 +190,8 @@ std::string formatTwoDecimals(long double x) {
 
 long double roundDecimals(long double x, int decimals) {
     long double scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
     // nearbyintl rounds a half to the even neighbour; beyond 2^63 the scaled value is whole
     // already, so the rounding changes nothing there instead of overflowing.
     return std::nearbyintl(x * scale) / scale;

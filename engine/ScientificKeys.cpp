@@ -48,56 +48,79 @@ long double tanhT(long double a) { return tiny(a) ? 0 : std::tanh(a); }
 // the library forms give the same values without the cancellation that turns large negative
 // arguments into ln(0).
 const Function kFunctions[] = {
-    {KeyId::ksin, MouseButton::Left, Convert::Argument, Outside::None, always, [](long double a) { return std::sin(a); }},
-    {KeyId::ksin, MouseButton::Right, Convert::Result, Outside::Error, unitRange, [](long double x) { return std::asin(x); }},
-    {KeyId::kcos, MouseButton::Left, Convert::Argument, Outside::None, always, [](long double a) { return std::cos(a); }},
-    {KeyId::kcos, MouseButton::Right, Convert::Result, Outside::Error, unitRange, [](long double x) { return std::acos(x); }},
-    {KeyId::ktan, MouseButton::Left, Convert::Argument, Outside::None, always, [](long double a) { return std::tan(a); }},
-    {KeyId::ktan, MouseButton::Right, Convert::Result, Outside::None, always, [](long double x) { return std::atan(x); }},
-    {KeyId::kcot, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero, [](long double a) { return 1 / std::tan(a); }},
+    {KeyId::ksin, MouseButton::Left, Convert::Argument, Outside::None, always,
+     [](long double a) { return std::sin(a); }},
+    {KeyId::ksin, MouseButton::Right, Convert::Result, Outside::Error, unitRange,
+     [](long double x) { return std::asin(x); }},
+    {KeyId::kcos, MouseButton::Left, Convert::Argument, Outside::None, always,
+     [](long double a) { return std::cos(a); }},
+    {KeyId::kcos, MouseButton::Right, Convert::Result, Outside::Error, unitRange,
+     [](long double x) { return std::acos(x); }},
+    {KeyId::ktan, MouseButton::Left, Convert::Argument, Outside::None, always,
+     [](long double a) { return std::tan(a); }},
+    {KeyId::ktan, MouseButton::Right, Convert::Result, Outside::None, always,
+     [](long double x) { return std::atan(x); }},
+    {KeyId::kcot, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero,
+     [](long double a) { return 1 / std::tan(a); }},
     {KeyId::kcot, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
      [](long double x) { return tiny(x) ? kPi / 2 : std::atan(1 / x); }},
-    {KeyId::ksec, MouseButton::Left, Convert::Argument, Outside::None, always, [](long double a) { return 1 / std::cos(a); }},
+    {KeyId::ksec, MouseButton::Left, Convert::Argument, Outside::None, always,
+     [](long double a) { return 1 / std::cos(a); }},
     {KeyId::ksec, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
      [](long double x) { return tiny(x) ? infinite() : std::acos(1 / x); }},
-    {KeyId::kcsc, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero, [](long double a) { return 1 / std::sin(a); }},
+    {KeyId::kcsc, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero,
+     [](long double a) { return 1 / std::sin(a); }},
     {KeyId::kcsc, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
      [](long double x) { return tiny(x) ? infinite() : std::asin(1 / x); }},
     {KeyId::ksinh, MouseButton::Left, Convert::Argument, Outside::None, always, sinhT},
-    {KeyId::ksinh, MouseButton::Right, Convert::Result, Outside::None, always, [](long double x) { return std::asinh(x); }},
+    {KeyId::ksinh, MouseButton::Right, Convert::Result, Outside::None, always,
+     [](long double x) { return std::asinh(x); }},
     {KeyId::kcosh, MouseButton::Left, Convert::Argument, Outside::None, always, coshT},
     {KeyId::kcosh, MouseButton::Right, Convert::Result, Outside::None, always,
      [](long double x) { return x < 1 ? nan() : std::acosh(x); }},
     {KeyId::ktanh, MouseButton::Left, Convert::Argument, Outside::None, always, tanhT},
     {KeyId::ktanh, MouseButton::Right, Convert::Result, Outside::Nothing, openUnitRange,
      [](long double x) { return nearUnit(x) ? infinite() : std::atanh(x); }},
-    {KeyId::kcoth, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero, [](long double a) { return 1 / tanhT(a); }},
+    {KeyId::kcoth, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero,
+     [](long double a) { return 1 / tanhT(a); }},
     {KeyId::kcoth, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
-     [](long double x) { return nearUnit(x) ? infinite() : std::fabs(x) < 1 ? nan() : std::atanh(1 / x); }},
-    {KeyId::ksech, MouseButton::Left, Convert::Argument, Outside::None, always, [](long double a) { return 1 / coshT(a); }},
+     [](long double x) {
+         return nearUnit(x) ? infinite() : std::fabs(x) < 1 ? nan() : std::atanh(1 / x);
+     }},
+    {KeyId::ksech, MouseButton::Left, Convert::Argument, Outside::None, always,
+     [](long double a) { return 1 / coshT(a); }},
     {KeyId::ksech, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
-     [](long double x) { return tiny(x) ? infinite() : (x < 0 || x > 1) ? nan() : std::acosh(1 / x); }},
-    {KeyId::kcsch, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero, [](long double a) { return 1 / sinhT(a); }},
+     [](long double x) {
+         return tiny(x) ? infinite() : (x < 0 || x > 1) ? nan() : std::acosh(1 / x);
+     }},
+    {KeyId::kcsch, MouseButton::Left, Convert::Argument, Outside::Nothing, nonZero,
+     [](long double a) { return 1 / sinhT(a); }},
     {KeyId::kcsch, MouseButton::Right, Convert::Result, Outside::Nothing, nonZero,
      [](long double x) { return std::asinh(1 / x); }}, // finite however small x is
-    {KeyId::kpf, MouseButton::Left, Convert::None, Outside::ClipOnly, belowPowerLimit, [](long double x) { return x * x; }},
-    {KeyId::kpf, MouseButton::Right, Convert::None, Outside::None, always, [](long double x) { return std::sqrt(x); }},
-    {KeyId::klf, MouseButton::Left, Convert::None, Outside::ClipOnly, belowPowerLimit, [](long double x) { return x * x * x; }},
+    {KeyId::kpf, MouseButton::Left, Convert::None, Outside::ClipOnly, belowPowerLimit,
+     [](long double x) { return x * x; }},
+    {KeyId::kpf, MouseButton::Right, Convert::None, Outside::None, always,
+     [](long double x) { return std::sqrt(x); }},
+    {KeyId::klf, MouseButton::Left, Convert::None, Outside::ClipOnly, belowPowerLimit,
+     [](long double x) { return x * x * x; }},
     {KeyId::klf, MouseButton::Right, Convert::None, Outside::None, always,
      [](long double x) {
          long double m = std::fabs(x);
          long double r = m == 0 ? 0 : std::exp(std::log(m) / 3);
          return x < 0 ? 0 - r : r;
      }},
-    {KeyId::klog, MouseButton::Left, Convert::None, Outside::None, always, [](long double x) { return std::log10(x); }},
-    {KeyId::kds, MouseButton::Left, Convert::None, Outside::None, always, [](long double x) { return 1 / x; }},
+    {KeyId::klog, MouseButton::Left, Convert::None, Outside::None, always,
+     [](long double x) { return std::log10(x); }},
+    {KeyId::kds, MouseButton::Left, Convert::None, Outside::None, always,
+     [](long double x) { return 1 / x; }},
     {KeyId::kjc, MouseButton::Left, Convert::None, Outside::None, always,
      [](long double x) {
          long double n = std::nearbyint(x);
          // From 1755 on the product leaves the extended range.
          if (n > 1754) return infinite();
          long double r = 1;
-         for (long double k = 2; k <= n; ++k) r *= k;
+         for (long double k = 2; k <= n; ++k)
+             r *= k;
          return r;
      }},
 };
@@ -113,8 +136,10 @@ void Calculator::functionKey(const KeyPress& p) {
     if (!f) return;
     const long double x = s.currentValue;
     if (!f->guard(x)) {
-        if (f->outside == Outside::Error) errorPath();
-        else if (f->outside == Outside::ClipOnly) speak("se");
+        if (f->outside == Outside::Error)
+            errorPath();
+        else if (f->outside == Outside::ClipOnly)
+            speak("se");
         return;
     }
     const bool degrees = s.angleUnit;

@@ -7,17 +7,19 @@
 namespace tessaro {
 namespace {
 
-#define TRUTH(k) {#k, SettingKind::Truth, &Settings::k, nullptr}
-#define TEXT(k) {#k, SettingKind::Text, nullptr, &Settings::k}
+#define TRUTH(k)                                                                                   \
+    { #k, SettingKind::Truth, &Settings::k, nullptr }
+#define TEXT(k)                                                                                    \
+    { #k, SettingKind::Text, nullptr, &Settings::k }
 
 const SettingKey kKeys[] = {
-    TEXT(Device_AutoCopyTo),    TRUTH(Device_1000),         TRUTH(Device_Windows_Top),
-    TRUTH(Device_input_bds),    TRUTH(Device_input_space),  TRUTH(Device_input_enter),
-    TRUTH(Device_input_clip),   TRUTH(Device_input_autoclip), TRUTH(Device_find_windows),
-    TRUTH(Device_ESC_exit),     TRUTH(Device_Science_calc), TRUTH(Device_sound),
-    TRUTH(Device_angle),        TEXT(Device_gs1600),        TEXT(Device_gs_0),
-    TEXT(Device_capture),       TEXT(Device_output_type),   TEXT(Device_ESC_zero),
-    TEXT(Device_HotKey),        TEXT(Device_HotKey_char),   TEXT(Device_point),
+    TEXT(Device_AutoCopyTo),  TRUTH(Device_1000),           TRUTH(Device_Windows_Top),
+    TRUTH(Device_input_bds),  TRUTH(Device_input_space),    TRUTH(Device_input_enter),
+    TRUTH(Device_input_clip), TRUTH(Device_input_autoclip), TRUTH(Device_find_windows),
+    TRUTH(Device_ESC_exit),   TRUTH(Device_Science_calc),   TRUTH(Device_sound),
+    TRUTH(Device_angle),      TEXT(Device_gs1600),          TEXT(Device_gs_0),
+    TEXT(Device_capture),     TEXT(Device_output_type),     TEXT(Device_ESC_zero),
+    TEXT(Device_HotKey),      TEXT(Device_HotKey_char),     TEXT(Device_point),
 };
 
 #undef TRUTH
@@ -37,11 +39,13 @@ const SettingKey* findSettingKey(std::string_view name) {
 }
 
 const SettingKey& settingKey(bool Settings::*member) {
-    return *std::find_if(std::begin(kKeys), std::end(kKeys), [&](const SettingKey& k) { return k.truth == member; });
+    return *std::find_if(std::begin(kKeys), std::end(kKeys),
+                         [&](const SettingKey& k) { return k.truth == member; });
 }
 
 const SettingKey& settingKey(std::string Settings::*member) {
-    return *std::find_if(std::begin(kKeys), std::end(kKeys), [&](const SettingKey& k) { return k.text == member; });
+    return *std::find_if(std::begin(kKeys), std::end(kKeys),
+                         [&](const SettingKey& k) { return k.text == member; });
 }
 
 std::optional<long long> clampedWholeNumber(std::string_view text, long long lo, long long hi) {
@@ -69,9 +73,12 @@ void applyStoredSetting(Settings& s, const SettingKey& key, std::string_view val
     std::string v(value);
     if (v.empty()) {
         // Only these keys have a default for an empty value; the others keep the text.
-        if (key.text == &Settings::Device_gs1600) v = "1600";
-        else if (key.text == &Settings::Device_point) v = "-1";
-        else if (key.text == &Settings::Device_AutoCopyTo) v = "0";
+        if (key.text == &Settings::Device_gs1600)
+            v = "1600";
+        else if (key.text == &Settings::Device_point)
+            v = "-1";
+        else if (key.text == &Settings::Device_AutoCopyTo)
+            v = "0";
     }
     // A radio group whose stored text matches none of its buttons stays at its first button.
     static const struct {
@@ -86,7 +93,8 @@ void applyStoredSetting(Settings& s, const SettingKey& key, std::string_view val
     for (const auto& g : kGroups) {
         if (key.text != g.member) continue;
         bool known = false;
-        for (auto allowed : g.values) known = known || v == allowed;
+        for (auto allowed : g.values)
+            known = known || v == allowed;
         if (!known) v = *g.values.begin();
     }
     s.*key.text = v;

@@ -11,7 +11,7 @@ struct Settings {
     std::string Device_AutoCopyTo = "0"; // "1": results are typed into the window beneath
     bool Device_1000 = false;            // thousands separators on the LCD
     bool Device_Windows_Top = true;
-    bool Device_input_bds = false;  // output the formula with the result
+    bool Device_input_bds = false; // output the formula with the result
     bool Device_input_space = false;
     bool Device_input_enter = false;
     bool Device_input_clip = false;     // the output text also goes to the clipboard
@@ -41,7 +41,7 @@ enum class SettingKind { Truth, Text };
 struct SettingKey {
     const char* name;
     SettingKind kind;
-    bool Settings::*truth; // for Truth keys
+    bool Settings::*truth;       // for Truth keys
     std::string Settings::*text; // for Text keys
 };
 

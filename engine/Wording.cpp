@@ -41,14 +41,17 @@ std::string integerWords(const std::string& digits) {
         const int a = digits[n - 1 - i] - '0';
         std::string words;
         if (i % 4 != 0) {
-            if (a != 0) words = std::string(kDigitWords[a]) + kPlaceWords[i % 4];
-            else if (previous != 0) words = kDigitWords[0];
+            if (a != 0)
+                words = std::string(kDigitWords[a]) + kPlaceWords[i % 4];
+            else if (previous != 0)
+                words = kDigitWords[0];
         } else {
             const size_t group = i / 4;
             if (a != 0) words = kDigitWords[a];
             words += kGroupWords[group];
             // An all-zero 万 group below a 亿 leaves no 万 behind: 壹亿圆, not 壹亿万圆.
-            if ((group == 2 || group == 4) && w.rfind("万", 0) == 0) w.erase(0, std::string("万").size());
+            if ((group == 2 || group == 4) && w.rfind("万", 0) == 0)
+                w.erase(0, std::string("万").size());
         }
         w.insert(0, words);
         previous = a;
@@ -66,8 +69,10 @@ std::string amountWords(std::string_view text) {
     if (a.decimals == "00") return kPrefix + w + "整";
     const int jiao = a.decimals[0] - '0';
     const int fen = a.decimals[1] - '0';
-    if (jiao != 0) w += std::string(kDigitWords[jiao]) + "角";
-    else if (a.integer != "0") w += kDigitWords[0];
+    if (jiao != 0)
+        w += std::string(kDigitWords[jiao]) + "角";
+    else if (a.integer != "0")
+        w += kDigitWords[0];
     if (fen != 0) w += std::string(kDigitWords[fen]) + "分";
     return kPrefix + w;
 }
@@ -84,10 +89,12 @@ std::string numeralWords(std::string_view text) {
     std::string t = amountWords(text);
     // Whole characters only: UTF-8 never matches a word across two characters.
     if (t.find("角") != std::string::npos || t.find("分") != std::string::npos) {
-        if (size_t at = t.find("圆"); at != std::string::npos) t.replace(at, std::string("圆").size(), "点");
+        if (size_t at = t.find("圆"); at != std::string::npos)
+            t.replace(at, std::string("圆").size(), "点");
     }
     eraseFirst(t, kPrefix);
-    for (const char* w : {"圆", "整", "角", "分"}) eraseFirst(t, w);
+    for (const char* w : {"圆", "整", "角", "分"})
+        eraseFirst(t, w);
     return t;
 }
 

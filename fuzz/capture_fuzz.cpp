@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string f = tessaro::collectFormula(text, joiners[data[0] % 4]);
     if (!f.empty()) {
         char first = f.front(), last = f.back();
-        if (!(first == '(' || first == ')' || first == '-' || (first >= '0' && first <= '9'))) std::abort();
+        if (!(first == '(' || first == ')' || first == '-' || (first >= '0' && first <= '9')))
+            std::abort();
         if (!(last == '(' || last == ')' || (last >= '0' && last <= '9'))) std::abort();
         (void)tessaro::evaluateFormula(f, {});
     }

@@ -9,13 +9,11 @@ namespace tessaro::platform {
 std::string FakeCall::describe() const {
     std::string line = std::to_string(at) + " ";
     switch (kind) {
-    case Kind::Activate:
-        return line + "activate " + std::to_string(window);
+    case Kind::Activate: return line + "activate " + std::to_string(window);
     case Kind::Type:
         return line + "type " + std::to_string(window) + " '" + text + "' " +
                std::to_string(msPerKey) + "ms";
-    case Kind::Keys:
-        return line + "keys " + std::to_string(window) + " " + text;
+    case Kind::Keys: return line + "keys " + std::to_string(window) + " " + text;
     }
     return line;
 }

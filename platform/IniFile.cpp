@@ -12,9 +12,7 @@ std::string_view trim(std::string_view s) {
     return s.substr(begin, s.find_last_not_of(kBlanks) - begin + 1);
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -31,9 +31,7 @@ private:
     int m_fd;
 };
 
-FileRead failed(FileState state) {
-    return {state, {}, false};
-}
+FileRead failed(FileState state) { return {state, {}, false}; }
 
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

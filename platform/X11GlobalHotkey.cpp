@@ -68,9 +68,7 @@ X11GlobalHotkey::X11GlobalHotkey(void* xcbConnection) : m_connection(xcbConnecti
         m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-X11GlobalHotkey::~X11GlobalHotkey() {
-    release();
-}
+X11GlobalHotkey::~X11GlobalHotkey() { release(); }
 
 HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualKey) {
     release();

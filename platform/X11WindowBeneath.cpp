@@ -209,9 +209,7 @@ std::optional<WindowId> X11WindowBeneath::find(bool skipAbove) {
         skipAbove);
 }
 
-platform::WindowFacts X11WindowBeneath::facts(WindowId window) {
-    return m_impl->facts(window);
-}
+platform::WindowFacts X11WindowBeneath::facts(WindowId window) { return m_impl->facts(window); }
 
 void X11WindowBeneath::activate(WindowId window) {
     xcb_connection_t* c = m_impl->c;

@@ -25,7 +25,8 @@ public:
             return m_palette[index < m_colors ? index : 0];
         }
         const unsigned char* p = row + static_cast<size_t>(x) * (m_bits / 8);
-        return 0xff000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+        return 0xff000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 |
+               p[0];
     }
 
 private:

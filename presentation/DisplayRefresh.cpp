@@ -27,7 +27,8 @@ std::string DisplayRefresh::roundToDecimalPlaces(const std::string& shown) const
 
 void DisplayRefresh::rebuildTape() {
     CalcState& s = m_state;
-    if (s.tapeText.empty() || std::string_view("*+-/").find(s.tapeText.back()) == std::string_view::npos)
+    if (s.tapeText.empty() ||
+        std::string_view("*+-/").find(s.tapeText.back()) == std::string_view::npos)
         s.tapeText = kTapePrefix;
     if (!s.entryText.empty()) {
         if (auto dec = toDecimal(s.entryBase, s.entryText)) s.tapeOperandText = *dec;
@@ -105,11 +106,14 @@ void DisplayRefresh::qel_play(std::string text) {
     }
     draw(shown, length);
 
-    if (decimal) m_screen.hint = formatFixed(readNumberOr0(text), 22, true);
-    else m_screen.hint = text;
+    if (decimal)
+        m_screen.hint = formatFixed(readNumberOr0(text), 22, true);
+    else
+        m_screen.hint = text;
 
     if (m_ports.geths)
-        for (int column = 0; column <= 10; ++column) m_ports.geths(column);
+        for (int column = 0; column <= 10; ++column)
+            m_ports.geths(column);
 }
 
 } // namespace tessaro

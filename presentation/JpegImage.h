@@ -2,9 +2,9 @@
 // Decoding the skin's JPEG pictures from memory with libjpeg.
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaro {
@@ -14,7 +14,9 @@ struct RgbImage {
     int height = 0;
     std::vector<uint32_t> pixels; // 0xffRRGGBB, row by row
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 // Nothing for data that is not a complete JPEG picture: a decoding error, or a truncated file

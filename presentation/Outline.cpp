@@ -27,7 +27,8 @@ void OutlineBuilder::endRow() {
         same = m_rects[m_previousRow + i].x == m_rects[m_rowStart + i].x &&
                m_rects[m_previousRow + i].w == m_rects[m_rowStart + i].w;
     if (same) {
-        for (size_t i = 0; i < count; ++i) ++m_rects[m_previousRow + i].h;
+        for (size_t i = 0; i < count; ++i)
+            ++m_rects[m_previousRow + i].h;
         m_rects.resize(m_rowStart);
     } else {
         m_previousRow = m_rowStart;

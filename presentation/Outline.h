@@ -36,10 +36,12 @@ std::vector<OutlineRect> outlineRects(int width, int height, const White& white)
         builder.beginRow(y);
         int x = 0;
         while (x < width) {
-            while (x < width && white(x, y)) ++x;
+            while (x < width && white(x, y))
+                ++x;
             if (x >= width) break;
             const int start = x;
-            while (x < width && !white(x, y)) ++x;
+            while (x < width && !white(x, y))
+                ++x;
             builder.addRun(start, x);
         }
         builder.endRow();

@@ -10,10 +10,10 @@ inline const char* clipForKeyName(std::string_view name) {
         std::string_view key;
         const char* clip;
     } kClips[] = {
-        {"0", "S0"}, {"1", "S1"}, {"2", "S2"}, {"3", "S3"},     {"4", "S4"},
-        {"5", "S5"}, {"6", "S6"}, {"7", "S7"}, {"8", "S8"},     {"9", "S9"},
-        {".", "SP"}, {"-", "SF"}, {"+", "SADD"}, {"_", "SSUB"}, {"*", "SSUM"},
-        {"/", "SDIV"}, {"=", "SDY"}, {"c", "SC"}, {"ce", "SCE"}, {"se", "SE"},
+        {"0", "S0"},   {"1", "S1"},  {"2", "S2"},   {"3", "S3"},   {"4", "S4"},
+        {"5", "S5"},   {"6", "S6"},  {"7", "S7"},   {"8", "S8"},   {"9", "S9"},
+        {".", "SP"},   {"-", "SF"},  {"+", "SADD"}, {"_", "SSUB"}, {"*", "SSUM"},
+        {"/", "SDIV"}, {"=", "SDY"}, {"c", "SC"},   {"ce", "SCE"}, {"se", "SE"},
     };
     for (const auto& c : kClips)
         if (c.key == name) return c.clip;

@@ -15,7 +15,9 @@ public:
     Object& str(std::string_view key, std::string_view value) { return raw(key, quote(value)); }
     Object& boolean(std::string_view key, bool v) { return raw(key, v ? "true" : "false"); }
     Object& number(std::string_view key, long long v) { return raw(key, std::to_string(v)); }
-    Object& strings(std::string_view key, const std::vector<std::string>& v) { return raw(key, array(v)); }
+    Object& strings(std::string_view key, const std::vector<std::string>& v) {
+        return raw(key, array(v));
+    }
     std::string text() const { return m_text + "}"; }
 
 private:

@@ -1,18 +1,18 @@
 #include "sim/Simulator.h"
 
 #include "engine/NumberText.h"
-#include "tools/ConstantsTable.h"
-#include "tools/IncomeTax.h"
 #include "presentation/VoiceClips.h"
 #include "sim/Json.h"
+#include "tools/ConstantsTable.h"
+#include "tools/IncomeTax.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 namespace tessaro::sim {
 namespace {
@@ -76,7 +76,8 @@ void VirtualClock::advance(long long ms) {
 }
 
 void VirtualClock::drain() {
-    while (!m_pending.empty()) advance(m_pending.begin()->first.first - m_now);
+    while (!m_pending.empty())
+        advance(m_pending.begin()->first.first - m_now);
 }
 
 std::optional<std::string> parseArguments(const std::vector<std::string>& args, Options& out) {
@@ -95,16 +96,22 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
             auto kv = value("--set");
             if (!kv) return "--set needs KEY=VALUE";
             size_t eq = kv->find('=');
-            const SettingKey* key = eq == std::string::npos ? nullptr : findSettingKey(kv->substr(0, eq));
+            const SettingKey* key =
+                eq == std::string::npos ? nullptr : findSettingKey(kv->substr(0, eq));
             if (!key) return "unknown setting: " + *kv;
             applyStoredSetting(out.settings, *key, kv->substr(eq + 1));
         } else if (a.rfind("--form", 0) == 0) {
             auto f = value("--form");
-            if (f == "N8") out.form = OutputForm::N8;
-            else if (f == "N15") out.form = OutputForm::N15;
-            else if (f == "N4") out.form = OutputForm::N4;
-            else if (f == "N5") out.form = OutputForm::N5;
-            else return "--form takes N8, N15, N4 or N5";
+            if (f == "N8")
+                out.form = OutputForm::N8;
+            else if (f == "N15")
+                out.form = OutputForm::N15;
+            else if (f == "N4")
+                out.form = OutputForm::N4;
+            else if (f == "N5")
+                out.form = OutputForm::N5;
+            else
+                return "--form takes N8, N15, N4 or N5";
         } else if (a.rfind("--eval", 0) == 0) {
             out.eval = value("--eval");
             if (!out.eval) return "--eval needs a formula";
@@ -143,7 +150,8 @@ Simulator::Simulator(const Options& options)
     m_enginePorts.hideConstantsTable = [this] { m_constantsShown = false; };
     m_enginePorts.errorBox = [this](std::string_view text) { m_errors.emplace_back(text); };
     m_enginePorts.formulaShown = [this](const std::string& t) { m_formulaSteps.push_back(t); };
-    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts, m_clock);
+    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts,
+                                              m_clock);
     m_calc = &m_core->calculator();
     m_calc->start(kDefaultWelcome);
     m_voice.clear();
@@ -164,8 +172,10 @@ std::optional<std::string> Simulator::run(std::string_view token) {
         const bool input = token[0] == 'f';
         auto text = unescape(token.substr(input ? 8 : 4));
         if (!text) return "bad escape in " + std::string(token);
-        if (input) m_calc->formulaInputChanged(*text);
-        else m_calc->formulaOutputChanged(*text);
+        if (input)
+            m_calc->formulaInputChanged(*text);
+        else
+            m_calc->formulaOutputChanged(*text);
         return std::nullopt;
     }
     if (token == "step:on" || token == "step:off") {
@@ -187,7 +197,8 @@ std::optional<std::string> Simulator::run(std::string_view token) {
             !parseInt(pos.substr(comma + 1), second))
             return "unknown token: " + std::string(token);
         if (unit) {
-            m_core->units().gridSelectCell(first, second, m_calc->state().resultText, m_calc->state().numberBase);
+            m_core->units().gridSelectCell(first, second, m_calc->state().resultText,
+                                           m_calc->state().numberBase);
         } else {
             gird_csSelectCell(*m_calc, second, first);
             if (!m_manualClock) m_clock.drain();
@@ -273,7 +284,8 @@ std::string Simulator::stateLine() {
         .strings("formulaSteps", m_formulaSteps);
     if (m_showUnits) {
         std::string units = "[";
-        for (int c = 0; c < kUnitColumns; ++c) units += (c ? "," : "") + json::array(m_core->units().cells(c));
+        for (int c = 0; c < kUnitColumns; ++c)
+            units += (c ? "," : "") + json::array(m_core->units().cells(c));
         o.raw("units", units + "]");
     }
     m_errors.clear();
@@ -314,7 +326,8 @@ int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
     if (options.tokens.empty()) {
         std::string t;
-        while (in >> t) options.tokens.push_back(t);
+        while (in >> t)
+            options.tokens.push_back(t);
     }
     // Every token is checked before any runs, so a bad one prints nothing at all.
     Simulator sim(options);
@@ -334,7 +347,8 @@ int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream
     } else if (!options.trace || options.tokens.empty()) {
         lines.push_back(sim.stateLine());
     }
-    for (const auto& l : lines) out << l << "\n";
+    for (const auto& l : lines)
+        out << l << "\n";
     return 0;
 }
 

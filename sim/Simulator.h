@@ -30,11 +30,11 @@ struct Options {
     Settings settings;
     OutputForm form = OutputForm::N8;
     bool trace = false;
-    bool manualClock = false; // without it, every token waits until the read-out is done
+    bool manualClock = false;        // without it, every token waits until the read-out is done
     std::optional<std::string> eval; // a formula for the formula panel
     bool singleStep = false;
-    bool units = false;               // add the unit table to every state line
-    std::optional<std::string> tax;   // SALARY,BASE,OTHER: compute the income tax and stop
+    bool units = false;             // add the unit table to every state line
+    std::optional<std::string> tax; // SALARY,BASE,OTHER: compute the income tax and stop
     std::vector<std::string> tokens;
 };
 

@@ -34,7 +34,8 @@ TaxResult computeIncomeTax(std::string_view salary, std::string_view base, std::
             break;
         }
     }
-    const auto tax = static_cast<double>(static_cast<long double>(t) * bracket->rate - bracket->deduction);
+    const auto tax =
+        static_cast<double>(static_cast<long double>(t) * bracket->rate - bracket->deduction);
     return {formatGeneral15(static_cast<long double>(s) - tax), formatGeneral15(tax)};
 }
 

@@ -30,7 +30,7 @@ class TaxPanel {
 public:
     explicit TaxPanel(LiveSettings& settings) : m_settings(settings) {}
 
-    std::string salary; // LabeledEdit1
+    std::string salary;                                                           // LabeledEdit1
     const std::string& base() const { return m_settings.values().Device_gs1600; } // LabeledEdit2
     const std::string& other() const { return m_settings.values().Device_gs_0; }  // LabeledEdit5
     void setBase(const std::string& text);

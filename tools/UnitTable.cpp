@@ -13,6 +13,7 @@ constexpr int kDegrees = 10;
 } // namespace
 
 const std::array<UnitColumnDef, kUnitColumns>& unitColumns() {
+    // clang-format off
     static const std::array<UnitColumnDef, kUnitColumns> columns = {{
         {"     长 度",
          {{"米", 1.0L}, {"分米", 10.0L}, {"厘米", 100.0L}, {"毫米", 1000.0L}, {"微米", 1000000.0L},
@@ -59,6 +60,7 @@ const std::array<UnitColumnDef, kUnitColumns>& unitColumns() {
          5},
         {"  度/分/秒(dms)", {{"", 0.0L}}, 0},
     }};
+    // clang-format on
     return columns;
 }
 
@@ -94,17 +96,20 @@ void UnitTable::geths(int unitColumn, std::string_view resultText, NumberBase ba
         const long double minutesFull = (v - degrees) * 60;
         const long double minutes = std::trunc(minutesFull);
         const auto seconds = static_cast<long long>(std::nearbyint((minutesFull - minutes) * 60));
-        out[0] = " " + formatPlain(degrees) + "°" + formatPlain(minutes) + "′" + std::to_string(seconds) + "″";
+        out[0] = " " + formatPlain(degrees) + "°" + formatPlain(minutes) + "′" +
+                 std::to_string(seconds) + "″";
         return;
     }
     const long double mainFactor = def.units[static_cast<size_t>(m_mainRows[c] - 1)].factor;
-    for (size_t r = 0; r < def.units.size(); ++r) out[r] = cell(v * def.units[r].factor / mainFactor, def.units[r].name);
+    for (size_t r = 0; r < def.units.size(); ++r)
+        out[r] = cell(v * def.units[r].factor / mainFactor, def.units[r].name);
 }
 
 void UnitTable::gridSelectCell(int column, int row, std::string_view resultText, NumberBase base) {
     if (column < 0 || column >= kUnitColumns) return;
     const auto c = static_cast<size_t>(column);
-    if (unitColumns()[c].initialMainRow != 0 && row >= 1 && row <= static_cast<int>(unitColumns()[c].units.size()))
+    if (unitColumns()[c].initialMainRow != 0 && row >= 1 &&
+        row <= static_cast<int>(unitColumns()[c].units.size()))
         m_mainRows[c] = row;
     geths(column, resultText, base);
 }

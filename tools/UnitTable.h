@@ -38,7 +38,9 @@ public:
 
     int mainRow(int column) const { return m_mainRows[static_cast<size_t>(column)]; }
     // Rows 1..n of a column, as last written.
-    const std::vector<std::string>& cells(int column) const { return m_cells[static_cast<size_t>(column)]; }
+    const std::vector<std::string>& cells(int column) const {
+        return m_cells[static_cast<size_t>(column)];
+    }
 
 private:
     std::array<int, kUnitColumns> m_mainRows{};

@@ -55,8 +55,10 @@ std::string compact(const std::string& json) {
         char c = json[i];
         if (inString) {
             out += c;
-            if (c == '\\' && i + 1 < json.size()) out += json[++i];
-            else if (c == '"') inString = false;
+            if (c == '\\' && i + 1 < json.size())
+                out += json[++i];
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
             out += c;
@@ -73,7 +75,8 @@ std::map<std::string, std::string> fieldsOf(const std::string& line) {
     size_t i = 1;
     auto skipString = [&](size_t p) {
         ++p;
-        while (line[p] != '"') p += line[p] == '\\' ? 2 : 1;
+        while (line[p] != '"')
+            p += line[p] == '\\' ? 2 : 1;
         return p + 1;
     };
     while (i < line.size() && line[i] == '"') {
@@ -110,13 +113,18 @@ std::vector<std::string> elementsOf(const std::string& array) {
     for (size_t i = 1; i + 1 < array.size(); ++i) {
         char c = array[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if (c == ']' || c == '}') --depth;
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if (c == ']' || c == '}')
+            --depth;
         else if (c == ',' && depth == 0) {
             out.push_back(array.substr(start, i - start));
             start = i + 1;
@@ -127,7 +135,8 @@ std::vector<std::string> elementsOf(const std::string& array) {
 }
 
 // A field, or an element of an array field: "units[8]", "units[0][5]".
-std::optional<std::string> fieldValue(const std::map<std::string, std::string>& fields, const std::string& name) {
+std::optional<std::string> fieldValue(const std::map<std::string, std::string>& fields,
+                                      const std::string& name) {
     size_t bracket = name.find('[');
     auto it = fields.find(name.substr(0, bracket));
     if (it == fields.end()) return std::nullopt;
@@ -157,7 +166,8 @@ std::vector<Case> loadCases() {
             std::string line = trim(raw);
             if (line.empty() || line[0] == '#') continue;
             if (line.rfind("==", 0) == 0) {
-                cases.push_back(Case{path.filename().string(), lineNo, trim(line.substr(2)), {}, {}});
+                cases.push_back(
+                    Case{path.filename().string(), lineNo, trim(line.substr(2)), {}, {}});
                 continue;
             }
             if (cases.empty()) continue;
@@ -175,11 +185,13 @@ std::vector<Case> loadCases() {
                 c.args.push_back("--manual-clock");
             } else if (word == "option") {
                 std::istringstream words(rest);
-                for (std::string w; words >> w;) c.args.push_back(w);
+                for (std::string w; words >> w;)
+                    c.args.push_back(w);
             } else if (word == "keys") {
                 Step step;
                 std::istringstream tokens(rest);
-                for (std::string t; tokens >> t;) step.tokens.push_back(t);
+                for (std::string t; tokens >> t;)
+                    step.tokens.push_back(t);
                 c.steps.push_back(step);
             } else if (word == "expect") {
                 if (c.steps.empty()) c.steps.emplace_back();

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -26,7 +26,8 @@ void check(bool ok, const char* what) {
 void returns(const char* what, const std::function<void()>& step) {
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
-        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (done) return;
         std::printf("FAIL: %s (still waiting after 30 s)\n", what);
         std::fflush(stdout);
@@ -57,10 +58,12 @@ int main(int argc, char** argv) {
 
     check(pictures.released.size() == QSize(432, 439), "the released skin is decoded");
     bool glyphsOk = pictures.glyphs.size() == 19;
-    for (const QImage& g : pictures.glyphs) glyphsOk = glyphsOk && g.size() == QSize(21, 48);
+    for (const QImage& g : pictures.glyphs)
+        glyphsOk = glyphsOk && g.size() == QSize(21, 48);
     check(glyphsOk, "all 19 glyphs are decoded at 21 x 48");
     bool indicatorsOk = true;
-    for (const QImage& i : pictures.indicators) indicatorsOk = indicatorsOk && !i.isNull();
+    for (const QImage& i : pictures.indicators)
+        indicatorsOk = indicatorsOk && !i.isNull();
     check(indicatorsOk, "every indicator is decoded");
     check(pictures.outline.contains(QPoint(200, 300)) && !pictures.outline.contains(QPoint(0, 0)),
           "the outline holds the keypad and leaves the corner out");

@@ -6,18 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,7 +43,8 @@ public:
             texts << box->windowTitle() + "|" + box->text();
             QStringList captions;
             // Without the mnemonic: "否(&N)" reads 否.
-            for (QAbstractButton* b : box->buttons()) captions << b->text().remove(QRegularExpression("\\(&.\\)"));
+            for (QAbstractButton* b : box->buttons())
+                captions << b->text().remove(QRegularExpression("\\(&.\\)"));
             captions.sort();
             buttons << captions.join(',');
             QAbstractButton* b = box->button(m_answer);
@@ -164,7 +165,8 @@ private slots:
 
     void mouseComputesAndTheLcdShowsTheGlyphs() {
         start();
-        for (const char* k : {"k1", "k2", "kadd", "k3", "kdy"}) click(k);
+        for (const char* k : {"k1", "k2", "kadd", "k3", "kdy"})
+            click(k);
         QCOMPARE(lcd(), std::string("15"));
         auto* screen = m_window->findChild<LcdWidget*>("screen_font");
         QVERIFY(screen);
@@ -267,11 +269,14 @@ private slots:
     }
 
     void settingsAreLoaded() {
-        start("[Setup]\nDevice_sound=0\nDevice_angle=0\nDevice_1000=1\nDevice_point=abc\nDevice_capture=7\n");
+        start("[Setup]\nDevice_sound=0\nDevice_angle=0\nDevice_1000=1\nDevice_point=abc\nDevice_"
+              "capture=7\n");
         QVERIFY(!m_window->calculator().state().voiceOn);
         QVERIFY(!m_window->calculator().state().angleUnit);
-        for (const char* k : {"k1", "k2", "k3", "k4", "kp", "k6"}) click(k);
-        // Separators on, and a stored decimal-places text that is no number rounds to whole numbers.
+        for (const char* k : {"k1", "k2", "k3", "k4", "kp", "k6"})
+            click(k);
+        // Separators on, and a stored decimal-places text that is no number rounds to whole
+        // numbers.
         QCOMPARE(lcd(), std::string("1,235"));
         QCOMPARE(m_window->settings().Device_capture, std::string("1"));
     }
@@ -335,9 +340,10 @@ private slots:
         start();
         QMenu* menu = m_window->popupMenu();
         QStringList names;
-        for (QAction* a : menu->actions()) names << a->objectName();
-        QCOMPARE(names, QStringList({"N1", "N3", "N6", "N8", "N15", "N4", "N5", "N7", "N9", "N19", "N10", "N12",
-                                     "N16", "N25", "N11", "N2"}));
+        for (QAction* a : menu->actions())
+            names << a->objectName();
+        QCOMPARE(names, QStringList({"N1", "N3", "N6", "N8", "N15", "N4", "N5", "N7", "N9", "N19",
+                                     "N10", "N12", "N16", "N25", "N11", "N2"}));
         auto* n8 = menu->findChild<QAction*>("N8");
         QVERIFY(n8->isChecked());
         QVERIFY(!n8->isEnabled());
@@ -360,7 +366,8 @@ private slots:
         QVERIFY(separators);
         separators->click();
         QVERIFY(settingsText().contains("Device_1000=1"));
-        for (const char* k : {"k1", "k2", "k3", "k4"}) click(k);
+        for (const char* k : {"k1", "k2", "k3", "k4"})
+            click(k);
         QCOMPARE(lcd(), std::string("1,234"));
         panel->findChild<QPushButton*>("Button1")->click();
         QVERIFY(!panel->isVisible());
@@ -377,26 +384,34 @@ private slots:
         for (QWidget* w : panel->findChildren<QWidget*>()) {
             const bool leaf = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
                               qobject_cast<QAbstractSpinBox*>(w) ||
-                              (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+                              (qobject_cast<QLineEdit*>(w) &&
+                               !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
             if (leaf && w->isVisible()) controls << w;
         }
         QVERIFY(controls.size() >= 20);
-        auto place = [panel](QWidget* w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+        auto place = [panel](QWidget* w) {
+            return QRect(w->mapTo(panel, QPoint(0, 0)), w->size());
+        };
         for (QWidget* w : controls) {
             const QByteArray name = w->objectName().toUtf8();
             QVERIFY2(panel->rect().contains(place(w)), name);
             QVERIFY2(w->height() >= w->sizeHint().height(), name);
             QVERIFY2(w->width() >= w->minimumSizeHint().width(), name);
             if (auto* b = qobject_cast<QAbstractButton*>(w))
-                QVERIFY2(b->width() >= b->sizeHint().width() && b->fontMetrics().horizontalAdvance(b->text()) < b->width(),
+                QVERIFY2(b->width() >= b->sizeHint().width() &&
+                             b->fontMetrics().horizontalAdvance(b->text()) < b->width(),
                          name);
             if (auto* l = qobject_cast<QLabel*>(w))
-                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), name);
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                         name);
             for (QWidget* other : controls)
-                if (other != w) QVERIFY2(!place(w).intersects(place(other)), name + " overlaps " + other->objectName().toUtf8());
+                if (other != w)
+                    QVERIFY2(!place(w).intersects(place(other)),
+                             name + " overlaps " + other->objectName().toUtf8());
         }
         for (auto* box : panel->findChildren<QGroupBox*>()) {
-            QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 < box->width(), box->objectName().toUtf8());
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 < box->width(),
+                     box->objectName().toUtf8());
             QVERIFY2(panel->rect().contains(place(box)), box->objectName().toUtf8());
         }
 
@@ -404,11 +419,14 @@ private slots:
         QStyleOptionSpinBox option;
         option.initFrom(places);
         option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        const QRect up = places->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, places);
-        const QRect down = places->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, places);
+        const QRect up = places->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                         QStyle::SC_SpinBoxUp, places);
+        const QRect down = places->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                           QStyle::SC_SpinBoxDown, places);
         QVERIFY(up.height() >= 6 && down.height() >= 6);
         QCOMPARE(places->value(), -1);
-        for (int i = 0; i < 4; ++i) QTest::mouseClick(places, Qt::LeftButton, {}, up.center());
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(places, Qt::LeftButton, {}, up.center());
         QCOMPARE(places->value(), 3);
         QVERIFY(settingsText().contains("Device_point=3"));
         QTest::mouseClick(places, Qt::LeftButton, {}, down.center());
@@ -442,7 +460,8 @@ private slots:
             return m_window->pos() - before;
         };
         QCOMPARE(drag(m_window->findChild<QLabel*>("show_gs"), QPoint(100, 6)), QPoint(0, 0));
-        QCOMPARE(drag(m_window->findChild<LcdWidget*>("screen_font"), QPoint(100, 30)), QPoint(30, 20));
+        QCOMPARE(drag(m_window->findChild<LcdWidget*>("screen_font"), QPoint(100, 30)),
+                 QPoint(30, 20));
         QCOMPARE(drag(m_window.get(), QPoint(30, 300)), QPoint(30, 20));
     }
 

@@ -397,9 +397,7 @@ TEST(X11WindowStates, KeepsOneStateEntryAndFindsTheTray) {
     EXPECT_TRUE(eventually([&] { return tray.available(); }));
 }
 
-int ignoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 } // namespace
 } // namespace tessaro::x11

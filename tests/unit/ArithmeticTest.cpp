@@ -82,7 +82,8 @@ TEST(Arithmetic, RootsAreCloseToTheirExactValue) {
 TEST(GeneralPower, SmallWholeExponentsAreTheLiteralProduct) {
     auto literal = [](long double a, long long p) -> std::optional<long double> {
         long double product = 1;
-        for (long long i = 0; i < (p < 0 ? -p : p); ++i) product = product * a;
+        for (long long i = 0; i < (p < 0 ? -p : p); ++i)
+            product = product * a;
         if (p < 0) {
             if (product == 0) return std::nullopt;
             product = 1 / product;

@@ -29,7 +29,8 @@ uint32_t le32(const std::string& d, size_t at) {
            static_cast<uint32_t>(static_cast<unsigned char>(d[at + 3])) << 24;
 }
 uint16_t le16(const std::string& d, size_t at) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(d[at]) | static_cast<unsigned char>(d[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<unsigned char>(d[at]) |
+                                 static_cast<unsigned char>(d[at + 1]) << 8);
 }
 
 struct Bmp {
@@ -38,9 +39,11 @@ struct Bmp {
     // For the one-bit mask: true where the pixel is black (palette entry of dark colour).
     bool black(int x, int y) const {
         const size_t offset = le32(data, 10);
-        const size_t rowBytes = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+        const size_t rowBytes =
+            ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
         const size_t row = static_cast<size_t>(height - 1 - y); // bottom-up
-        const auto byte = static_cast<unsigned char>(data[offset + row * rowBytes + static_cast<size_t>(x) / 8]);
+        const auto byte =
+            static_cast<unsigned char>(data[offset + row * rowBytes + static_cast<size_t>(x) / 8]);
         const int index = (byte >> (7 - x % 8)) & 1;
         const size_t palette = 14 + le32(data, 14);
         return static_cast<unsigned char>(data[palette + static_cast<size_t>(index) * 4]) < 128;
@@ -70,12 +73,13 @@ RgbImage readJpeg(const std::string& relative, int width, int height) {
 TEST(Artwork, SkinAndSwitchAreBaselineJpegsOfTheirSize) {
     readJpeg("skin/MAIN_UP.jpg", 432, 439);
     readJpeg("skin/MAIN_DOWN.jpg", 432, 301);
-    for (const char* name : {"KDEN", "KHEX", "KOCX", "KBIN"}) readJpeg(std::string("skin/") + name + ".jpg", 96, 72);
+    for (const char* name : {"KDEN", "KHEX", "KOCX", "KBIN"})
+        readJpeg(std::string("skin/") + name + ".jpg", 96, 72);
 }
 
 TEST(Artwork, GlyphsAndIndicatorsAreBitmapsOfTheirSizeAndDepth) {
-    for (const char* g : {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "DA", "DB", "DC", "DD", "DE",
-                          "DFF", "DF", "DP", "DQW"}) {
+    for (const char* g : {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "DA", "DB",
+                          "DC", "DD", "DE", "DFF", "DF", "DP", "DQW"}) {
         Bmp b = readBmp(std::string("glyphs/") + g + ".bmp");
         EXPECT_EQ(b.width, 21) << g;
         EXPECT_EQ(b.height, 48) << g;
@@ -106,7 +110,8 @@ TEST(Artwork, EveryControlLiesInsideTheOutline) {
                     return;
                 }
     };
-    for (size_t i = 0; i < keyCount(); ++i) inside(keyDef(static_cast<KeyId>(i)).rect, keyDef(static_cast<KeyId>(i)).name);
+    for (size_t i = 0; i < keyCount(); ++i)
+        inside(keyDef(static_cast<KeyId>(i)).rect, keyDef(static_cast<KeyId>(i)).name);
     inside({34, 43, 361, 59}, "the LCD");
     inside({33, 118, 363, 13}, "the tape line");
     inside({204, 18, 31, 19}, "the tray button");
@@ -121,7 +126,9 @@ double meanDifference(const RgbImage& a, int ay, const RgbImage& b, int by, KeyR
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
             uint32_t p = a.at(x, y - ay), q = b.at(x, y - by);
-            for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+            for (int shift : {0, 8, 16})
+                sum += std::abs(static_cast<int>((p >> shift) & 0xff) -
+                                static_cast<int>((q >> shift) & 0xff));
         }
     return sum / (3.0 * r.w * r.h);
 }
@@ -140,7 +147,9 @@ TEST(Artwork, EveryKeyLooksPressedInThePressedPicture) {
     EXPECT_LT(meanDifference(up, 0, down, 138, {14, 420, 400, 12}), 3.0);
 }
 
-int luminance(uint32_t p) { return static_cast<int>(((p >> 16) & 0xff) * 3 + ((p >> 8) & 0xff) * 6 + (p & 0xff)) / 10; }
+int luminance(uint32_t p) {
+    return static_cast<int>(((p >> 16) & 0xff) * 3 + ((p >> 8) & 0xff) * 6 + (p & 0xff)) / 10;
+}
 
 // Blank cells show the bare glass, so a glyph shows no unlit segments either: "1" lights only
 // the right-hand segments, and the left of its cell is glass.
@@ -151,21 +160,25 @@ TEST(Artwork, GlyphsShowOnlyTheirLitSegments) {
         ASSERT_TRUE(glyph) << g;
         for (int y = top; y < 48; ++y)
             for (int x = 0; x < 10; ++x) // within the resampling's ripple of the glass colour
-                ASSERT_LE(std::abs(luminance(glyph->at(x, y)) - luminance(0xc6eaf4u)), 3) << g << " at " << x << "," << y;
+                ASSERT_LE(std::abs(luminance(glyph->at(x, y)) - luminance(0xc6eaf4u)), 3)
+                    << g << " at " << x << "," << y;
     }
 }
 
 TEST(Artwork, TheFaceplateReadsCleanly) {
     RgbImage up = readJpeg("skin/MAIN_UP.jpg", 432, 439);
     ASSERT_FALSE(up.pixels.empty());
-    // The tray button's corners are faceplate, like the pixels just beside them: no square behind it.
-    for (auto [x, y, bx, by] : {std::array{205, 19, 201, 19}, {233, 19, 237, 19}, {205, 35, 201, 35}, {233, 35, 237, 35}})
+    // The tray button's corners are faceplate, like the pixels just beside them: no square behind
+    // it.
+    for (auto [x, y, bx, by] :
+         {std::array{205, 19, 201, 19}, {233, 19, 237, 19}, {205, 35, 201, 35}, {233, 35, 237, 35}})
         EXPECT_LT(std::abs(luminance(up.at(x, y)) - luminance(up.at(bx, by))), 12) << x << "," << y;
     // A column of bare faceplate between "VOICE CALCULATOR" and the model name.
     bool gap = false;
     for (int x = 318; x < 331 && !gap; ++x) {
         bool bare = true;
-        for (int y = 16; y < 29; ++y) bare = bare && luminance(up.at(x, y)) > 160;
+        for (int y = 16; y < 29; ++y)
+            bare = bare && luminance(up.at(x, y)) > 160;
         gap = bare;
     }
     EXPECT_TRUE(gap);
@@ -181,8 +194,9 @@ TEST(Artwork, TheSwitchPicturesDiffer) {
 }
 
 TEST(Artwork, VoiceClipsArePcmMonoEightBitAndNotSilent) {
-    for (const char* clip : {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "SP", "SF", "SADD", "SSUB",
-                             "SSUM", "SDIV", "SDY", "SC", "SCE", "SE"}) {
+    for (const char* clip :
+         {"S0", "S1", "S2",   "S3",   "S4",   "S5",   "S6",  "S7", "S8",  "S9",
+          "SP", "SF", "SADD", "SSUB", "SSUM", "SDIV", "SDY", "SC", "SCE", "SE"}) {
         std::string d = readFile(std::string("voice/") + clip + ".wav");
         ASSERT_GT(d.size(), 44u) << clip;
         EXPECT_EQ(d.substr(0, 4), "RIFF") << clip;
@@ -217,12 +231,14 @@ TEST(Artwork, VoiceClipsArePcmMonoEightBitAndNotSilent) {
             const double v = static_cast<unsigned char>(d[i]) - 128.0;
             energy += v * v;
         }
-        EXPECT_GT(std::sqrt(energy / static_cast<double>(std::max<size_t>(dataSize, 1))), 4.0) << clip << " is silent";
+        EXPECT_GT(std::sqrt(energy / static_cast<double>(std::max<size_t>(dataSize, 1))), 4.0)
+            << clip << " is silent";
     }
 }
 
 TEST(Bmp, DecodesThePalettedBitmapsOfTheLcdAndTheMask) {
-    for (const char* g : {"glyphs/D8.bmp", "glyphs/DQW.bmp", "indicators/add_on.bmp", "skin/Image1.bmp"}) {
+    for (const char* g :
+         {"glyphs/D8.bmp", "glyphs/DQW.bmp", "indicators/add_on.bmp", "skin/Image1.bmp"}) {
         const std::string d = readFile(g);
         Bmp header = readBmp(g);
         auto img = decodeBmp(d);

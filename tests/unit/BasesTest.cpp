@@ -62,8 +62,8 @@ TEST(Bases, ConvertTexts) {
 }
 
 TEST(Bases, RoundTripWholeNumbers) {
-    for (const char* v : {"1", "7", "255", "4096", "65535", "2147483647", "4294967296",
-                          "72057594037927935"}) {
+    for (const char* v :
+         {"1", "7", "255", "4096", "65535", "2147483647", "4294967296", "72057594037927935"}) {
         for (NumberBase b : {NumberBase::Hex, NumberBase::Oct, NumberBase::Bin}) {
             auto there = fromDecimal(b, v);
             ASSERT_TRUE(there) << v;

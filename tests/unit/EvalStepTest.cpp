@@ -28,7 +28,8 @@ struct Recorder {
 };
 
 // The texts of successive steps until one changes nothing or fails.
-std::vector<std::string> steps(const std::string& text, const EvalContext& ctx, bool showErrors = false) {
+std::vector<std::string> steps(const std::string& text, const EvalContext& ctx,
+                               bool showErrors = false) {
     std::vector<std::string> out;
     std::string t = text;
     for (int i = 0; i < 20; ++i) {
@@ -66,12 +67,17 @@ TEST(EvalStep, OperatorsAndSigns) {
         const char* text;
         const char* result;
     } cases[] = {
-        {"-2^2", "4"},         {"2^3^2", "64"},      {"8/2/2", "2"},    {"10-2-3", "5"},
-        {"5--3", "8"},         {"2+-3", "-1"},       {"(1+1)-2^2", "-2"}, {"2*-3^2", "18"},
-        {"3 * 4", "12"},       {"sin(30)", "0.5"},   {"1 2+1", "13"},   {"12.5", "12.5"},
-        {"1+(2)3", "24"},      {"SQRT(8,-3)", "0.5"}, {"COTA(0)", "90"}, {"LN(-2)", "0.693147180559945"},
-        {"ABS(-2.5)", "2.5"},  {"LG(1000)", "3"},    {"TANA(1)", "45"}, {"2^0.5", "1.414213562373095"},
-        {"1E20+1", "1E20"},    {"99999999999*99999999999+1", "9.9999999998E21"},
+        {"-2^2", "4"},        {"2^3^2", "64"},
+        {"8/2/2", "2"},       {"10-2-3", "5"},
+        {"5--3", "8"},        {"2+-3", "-1"},
+        {"(1+1)-2^2", "-2"},  {"2*-3^2", "18"},
+        {"3 * 4", "12"},      {"sin(30)", "0.5"},
+        {"1 2+1", "13"},      {"12.5", "12.5"},
+        {"1+(2)3", "24"},     {"SQRT(8,-3)", "0.5"},
+        {"COTA(0)", "90"},    {"LN(-2)", "0.693147180559945"},
+        {"ABS(-2.5)", "2.5"}, {"LG(1000)", "3"},
+        {"TANA(1)", "45"},    {"2^0.5", "1.414213562373095"},
+        {"1E20+1", "1E20"},   {"99999999999*99999999999+1", "9.9999999998E21"},
     };
     for (const auto& c : cases) {
         auto s = steps(c.text, ctx);

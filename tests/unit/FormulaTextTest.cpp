@@ -34,7 +34,8 @@ TEST(CleanFormula, ReadsFullWidthFormsAsAscii) {
         {"1＋\xEF\xBC", "1+"},
         {"1　2", "12"},
     };
-    for (const auto& c : cases) EXPECT_EQ(cleanFormula(c.text), c.clean) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(cleanFormula(c.text), c.clean) << c.text;
 }
 
 TEST(CollectFormula, JoinsLooseNumbers) {
@@ -61,7 +62,8 @@ TEST(CollectFormula, JoinsLooseNumbers) {
         {"合计：１２元，８元", '+', "12+8"},
         {"＝（２＋３）＊４；", '+', "(2+3)*4"},
     };
-    for (const auto& c : cases) EXPECT_EQ(collectFormula(c.selection, c.joiner), c.formula) << c.selection;
+    for (const auto& c : cases)
+        EXPECT_EQ(collectFormula(c.selection, c.joiner), c.formula) << c.selection;
     EXPECT_EQ(captureJoiner("1"), '+');
     EXPECT_EQ(captureJoiner("2"), '-');
     EXPECT_EQ(captureJoiner("3"), '*');
@@ -71,7 +73,8 @@ TEST(CollectFormula, JoinsLooseNumbers) {
 // A selection larger than 64 KiB is read whole: no number is cut and none is lost.
 TEST(Grab, SumsASelectionBeyondSixtyFourKilobytes) {
     std::string selection;
-    for (int i = 0; i < 30000; ++i) selection += "1.5\t";
+    for (int i = 0; i < 30000; ++i)
+        selection += "1.5\t";
     ASSERT_GT(selection.size(), 65535u);
     sim::Options options;
     sim::Simulator sim(options);

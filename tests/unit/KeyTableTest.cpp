@@ -49,9 +49,9 @@ TEST(KeyTable, RightButtonKeys) {
         EXPECT_TRUE(answers(k, MouseButton::Left)) << k.name;
         EXPECT_FALSE(answers(k, MouseButton::Middle)) << k.name;
     }
-    const std::set<std::string> expected = {
-        "kycf", "k_shl", "k_shr", "pi",    "ksin",  "kcos",  "ktan",  "kcot", "ksec",
-        "kcsc", "ksinh", "kcosh", "ktanh", "kcoth", "ksech", "kcsch", "kpf",  "klf"};
+    const std::set<std::string> expected = {"kycf",  "k_shl", "k_shr", "pi",    "ksin",  "kcos",
+                                            "ktan",  "kcot",  "ksec",  "kcsc",  "ksinh", "kcosh",
+                                            "ktanh", "kcoth", "ksech", "kcsch", "kpf",   "klf"};
     EXPECT_EQ(right, expected);
 }
 

@@ -38,7 +38,8 @@ TEST(FormatPlain, WritesFixedBelowTenToTheEighteen) {
         {std::ldexp(1.0L, -51), "0"},
         {-1e-20L, "0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatPlain(c.value), c.text) << static_cast<double>(c.value);
+    for (const auto& c : cases)
+        EXPECT_EQ(formatPlain(c.value), c.text) << static_cast<double>(c.value);
 }
 
 TEST(FormatPlain, WritesAnExponentFromTenToTheEighteen) {
@@ -53,7 +54,8 @@ TEST(FormatPlain, WritesAnExponentFromTenToTheEighteen) {
         {999999999999999999.5L, "1E18"},
         {1e4000L, "1E4000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatPlain(c.value), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(formatPlain(c.value), c.text);
 }
 
 TEST(FormatPlain, NamesValuesThatAreNotFinite) {
@@ -83,7 +85,8 @@ TEST(FormatGeneral15, SwitchesToExponentOutsideItsRange) {
         {1.5e20L, "1.5E20"},
         {2.0L / 3.0L, "0.666666666666667"},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatGeneral15(c.value), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(formatGeneral15(c.value), c.text);
 }
 
 TEST(FormatFixed, GroupsTheIntegerDigits) {
@@ -123,8 +126,8 @@ TEST(ReadNumber, AcceptsTheNumberGrammar) {
         const char* text;
         long double value;
     } cases[] = {
-        {"12", 12}, {"-12", -12}, {"5.", 5}, {".5", 0.5}, {"0.", 0}, {"1E20", 1e20L},
-        {"1.5E-3", 1.5e-3L}, {"2e+2", 200}, {"-0", 0}, {"1E-5000", 0},
+        {"12", 12},      {"-12", -12},        {"5.", 5},     {".5", 0.5}, {"0.", 0},
+        {"1E20", 1e20L}, {"1.5E-3", 1.5e-3L}, {"2e+2", 200}, {"-0", 0},   {"1E-5000", 0},
     };
     for (const auto& c : cases) {
         auto v = readNumber(c.text);
@@ -134,8 +137,8 @@ TEST(ReadNumber, AcceptsTheNumberGrammar) {
 }
 
 TEST(ReadNumber, RefusesEverythingElse) {
-    for (const char* t : {"", "-", ".", "-.", "1.2.3", "+5", " 5", "5 ", "1E", "1E+", "abc", "......",
-                          "0x10", "1,000", "--5", "1E5000", "INF", "NAN", "5-"}) {
+    for (const char* t : {"", "-", ".", "-.", "1.2.3", "+5", " 5", "5 ", "1E", "1E+", "abc",
+                          "......", "0x10", "1,000", "--5", "1E5000", "INF", "NAN", "5-"}) {
         EXPECT_FALSE(readNumber(t)) << t;
     }
     EXPECT_EQ(readNumberOr0("......"), 0.0L);

@@ -1,5 +1,5 @@
-#include "engine/LiveSettings.h"
 #include "engine/Settings.h"
+#include "engine/LiveSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +86,15 @@ TEST(Settings, DefaultsMatchAMissingFile) {
     EXPECT_STREQ(keys[0].name, "Device_AutoCopyTo");
     EXPECT_STREQ(keys[n - 1].name, "Device_point");
     std::string all;
-    for (size_t i = 0; i < n; ++i) all += std::string(keys[i].name) + "=" + storedSettingValue(s, keys[i]) + ";";
-    EXPECT_EQ(all,
-              "Device_AutoCopyTo=0;Device_1000=0;Device_Windows_Top=1;Device_input_bds=0;"
-              "Device_input_space=0;Device_input_enter=0;Device_input_clip=0;Device_input_autoclip=0;"
-              "Device_find_windows=1;Device_ESC_exit=1;Device_Science_calc=0;Device_sound=1;"
-              "Device_angle=1;Device_gs1600=1600;Device_gs_0=;Device_capture=1;Device_output_type=1;"
-              "Device_ESC_zero=1;Device_HotKey=1;Device_HotKey_char=49;Device_point=-1;");
+    for (size_t i = 0; i < n; ++i)
+        all += std::string(keys[i].name) + "=" + storedSettingValue(s, keys[i]) + ";";
+    EXPECT_EQ(
+        all,
+        "Device_AutoCopyTo=0;Device_1000=0;Device_Windows_Top=1;Device_input_bds=0;"
+        "Device_input_space=0;Device_input_enter=0;Device_input_clip=0;Device_input_autoclip=0;"
+        "Device_find_windows=1;Device_ESC_exit=1;Device_Science_calc=0;Device_sound=1;"
+        "Device_angle=1;Device_gs1600=1600;Device_gs_0=;Device_capture=1;Device_output_type=1;"
+        "Device_ESC_zero=1;Device_HotKey=1;Device_HotKey_char=49;Device_point=-1;");
     EXPECT_EQ(findSettingKey("Device_nonsense"), nullptr);
 }
 
@@ -126,10 +128,11 @@ TEST(LiveSettings, AssignsStoresAndTells) {
     // The engine changes its own options and only says so.
     values.Device_angle = false;
     live.changed(settingKey(&Settings::Device_angle));
-    EXPECT_EQ(log, (std::vector<std::string>{"write Device_sound=0", "told Device_sound", "write Device_point=3",
-                                             "told Device_point", "write Device_Windows_Top=0", "failed",
-                                             "told Device_Windows_Top", "write Device_angle=0", "failed",
-                                             "told Device_angle"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"write Device_sound=0", "told Device_sound",
+                                             "write Device_point=3", "told Device_point",
+                                             "write Device_Windows_Top=0", "failed",
+                                             "told Device_Windows_Top", "write Device_angle=0",
+                                             "failed", "told Device_angle"}));
 }
 
 TEST(LiveSettings, EveryMemberHasItsKey) {

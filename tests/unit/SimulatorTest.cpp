@@ -39,7 +39,8 @@ SimRun runSim(const std::string& args, const std::string& input = "") {
 
 int lineCount(const std::string& s) {
     int n = 0;
-    for (char c : s) n += c == '\n';
+    for (char c : s)
+        n += c == '\n';
     return n;
 }
 

@@ -16,6 +16,7 @@ namespace {
 // make one reference unit. The table's factors are rounded, so they agree within half a percent;
 // a mistyped digit or exponent does not.
 TEST(UnitTable, FactorsAgreeWithTheUnitDefinitions) {
+    // clang-format off
     const std::map<std::string, double> perReference = {
         {"米", 1}, {"分米", 10}, {"厘米", 100}, {"毫米", 1e3}, {"微米", 1e6}, {"公里", 1e-3},
         {"市里", 1 / 500.0}, {"市尺", 3}, {"市寸", 30}, {"市分", 300}, {"市厘", 3000},
@@ -41,6 +42,7 @@ TEST(UnitTable, FactorsAgreeWithTheUnitDefinitions) {
         {"千字节(KB)", 1}, {"兆字节(MB)", 1 / 1024.0}, {"千兆字节(GB)", 1 / 1048576.0},
         {"兆兆字节(TB)", 1 / 1073741824.0},
     };
+    // clang-format on
     int checked = 0;
     for (int c = 0; c < kUnitColumns; ++c) {
         if (c == 8 || c == 10) continue;
@@ -75,7 +77,8 @@ TEST(ConstantsTable, HoldsEveryRowAsListed) {
     EXPECT_STREQ(t[74].name, t[80].name);
     EXPECT_STREQ(t[74].value, t[80].value);
     // Every value cell reads as a number, as a click on it enters it.
-    for (size_t r = 1; r < t.size(); ++r) EXPECT_TRUE(readNumber(t[r].value)) << r << ": " << t[r].value;
+    for (size_t r = 1; r < t.size(); ++r)
+        EXPECT_TRUE(readNumber(t[r].value)) << r << ": " << t[r].value;
 }
 
 TEST(IncomeTax, EveryBracketBoundary) {
@@ -116,13 +119,12 @@ TEST(IncomeTax, EveryBracketBoundary) {
 TEST(IncomeTax, PanelStoresTheBaseAndOtherDeductions) {
     Settings s;
     std::vector<std::string> saved;
-    LiveSettings live(
-        s,
-        [&](std::string_view key, const std::string& value) {
-            saved.push_back(std::string(key) + "=" + value);
-            return true;
-        },
-        {});
+    LiveSettings live(s,
+                      [&](std::string_view key, const std::string& value) {
+                          saved.push_back(std::string(key) + "=" + value);
+                          return true;
+                      },
+                      {});
     TaxPanel panel(live);
     EXPECT_EQ(panel.base(), "1600");
     panel.setBase("2000");
