@@ -15,7 +15,7 @@ std::optional<long double> finite(long double r) {
     return r;
 }
 
-std::optional<long double> bitwise(int code, long double a, long double b) {
+std::optional<long double> bitwise(PendingOp code, long double a, long double b) {
     auto i = truncToInt64(a);
     auto j = truncToInt64(b);
     if (!i || !j) return std::nullopt;
@@ -23,18 +23,18 @@ std::optional<long double> bitwise(int code, long double a, long double b) {
     auto uj = static_cast<uint64_t>(*j);
     uint64_t r = 0;
     switch (code) {
-    case OpOr: r = ui | uj; break;
-    case OpAnd: r = ui & uj; break;
-    case OpXor: r = ui ^ uj; break;
-    case OpShl:
-    case OpShr:
+    case PendingOp::Or: r = ui | uj; break;
+    case PendingOp::And: r = ui & uj; break;
+    case PendingOp::Xor: r = ui ^ uj; break;
+    case PendingOp::Shl:
+    case PendingOp::Shr:
         // Every bit leaves the 64-bit pattern from 64 places on; a negative count has no
         // meaning and fails like any other invalid operation.
         if (*j < 0) return std::nullopt;
         if (*j >= 64)
             r = 0;
         else
-            r = code == OpShl ? ui << *j : ui >> *j;
+            r = code == PendingOp::Shl ? ui << *j : ui >> *j;
         break;
     default: return std::nullopt;
     }
@@ -117,30 +117,30 @@ std::optional<long double> generalPower(long double a, long double p) {
     return finite(std::exp(p * std::log(a)));
 }
 
-std::optional<long double> computeOperation(int code, long double a, long double b) {
+std::optional<long double> computeOperation(PendingOp code, long double a, long double b) {
     switch (code) {
-    case OpAdd: return finite(a + b);
-    case OpSub: return finite(a - b);
-    case OpMul: return finite(a * b);
-    case OpDiv:
+    case PendingOp::Add: return finite(a + b);
+    case PendingOp::Sub: return finite(a - b);
+    case PendingOp::Mul: return finite(a * b);
+    case PendingOp::Div:
         if (b == 0) return std::nullopt;
         return finite(a / b);
-    case OpPower: return generalPower(a, b);
-    case OpRoot: {
+    case PendingOp::Power: return generalPower(a, b);
+    case PendingOp::Root: {
         if (b == 0) return std::nullopt;
         auto r = generalPower(std::fabs(a), 1 / b);
         if (!r) return std::nullopt;
         return a < 0 ? -*r : *r;
     }
-    case OpMod:
+    case PendingOp::Mod:
         if (a == 0) return 0.0L;
         if (b == 0) return std::nullopt;
         return std::fmod(std::fabs(a), std::fabs(b));
-    case OpOr:
-    case OpAnd:
-    case OpXor:
-    case OpShl:
-    case OpShr: return bitwise(code, a, b);
+    case PendingOp::Or:
+    case PendingOp::And:
+    case PendingOp::Xor:
+    case PendingOp::Shl:
+    case PendingOp::Shr: return bitwise(code, a, b);
     default: return std::nullopt;
     }
 }

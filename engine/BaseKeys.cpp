@@ -56,7 +56,7 @@ void Calculator::baseSwitch(const KeyPress& p) {
             s.entryText.clear();
         else
             s.entryText = s.resultText;
-        if (s.pendingOp != OpNone) {
+        if (s.pendingOp != PendingOp::None) {
             s.operandText = s.resultText;
             s.entryText.clear();
         }
@@ -92,7 +92,7 @@ void Calculator::notKey(const KeyPress&) {
     if (!text) return;
     s.entryText = *text;
     qel_play(s.entryText);
-    s.pendingOp = OpNone;
+    s.pendingOp = PendingOp::None;
     syncPointFlag();
 }
 
@@ -105,7 +105,7 @@ void Calculator::intKey(const KeyPress&) {
     std::string text = formatPlain(std::trunc(*v));
     qel_play(text);
     s.entryText = text;
-    s.pendingOp = OpNone;
+    s.pendingOp = PendingOp::None;
     syncPointFlag();
 }
 

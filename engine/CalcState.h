@@ -8,20 +8,20 @@
 namespace tessaro {
 
 // Codes of the two-operand operation that waits for its second operand.
-enum PendingOp : int {
-    OpNone = 0,
-    OpAdd = 1,
-    OpSub = 2,
-    OpMul = 3,
-    OpDiv = 4,
-    OpPower = 5,
-    OpRoot = 6,
-    OpMod = 7,
-    OpOr = 8,
-    OpAnd = 9,
-    OpXor = 10,
-    OpShl = 11,
-    OpShr = 12,
+enum class PendingOp : int {
+    None = 0,
+    Add = 1,
+    Sub = 2,
+    Mul = 3,
+    Div = 4,
+    Power = 5,
+    Root = 6,
+    Mod = 7,
+    Or = 8,
+    And = 9,
+    Xor = 10,
+    Shl = 11,
+    Shr = 12,
 };
 
 inline constexpr const char* kTapePrefix = "输入:";
@@ -33,7 +33,7 @@ struct CalcState {
     std::string entryText = "0";
     std::string operandText;
     std::string resultText;
-    int pendingOp = OpNone;
+    PendingOp pendingOp = PendingOp::None;
     bool startNewEntry = false;
     bool pointEntered = false;
     bool negativeShown = false;

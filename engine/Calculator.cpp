@@ -126,15 +126,15 @@ bool Calculator::scientificResult(long double& r) {
 void Calculator::enter() {
     m_screen.indicators.hideOperators();
     CalcState& s = m_state;
-    if (s.operandText.empty() || s.entryText.empty() || s.pendingOp == OpNone) {
+    if (s.operandText.empty() || s.entryText.empty() || s.pendingOp == PendingOp::None) {
         s.enterSkipped = true;
         return;
     }
     auto a = toDecimal(s.numberBase, s.operandText);
     auto b = toDecimal(s.numberBase, s.entryText);
     std::optional<long double> r;
-    bool scientific =
-        m_settings.Device_Science_calc && s.pendingOp >= OpAdd && s.pendingOp <= OpDiv;
+    bool scientific = m_settings.Device_Science_calc && s.pendingOp >= PendingOp::Add &&
+                      s.pendingOp <= PendingOp::Div;
     if (scientific) {
         long double v = 0;
         // Without a formula on the tape line there is nothing to compute; the operands stay
@@ -172,7 +172,7 @@ void Calculator::equalsKey(const KeyPress&) {
     }
     s.enterSkipped = false;
     s.equalsInProgress = false;
-    s.pendingOp = OpNone;
+    s.pendingOp = PendingOp::None;
     s.tapeText.clear();
     s.startNewEntry = true;
     if (m_screen.show_gs == kDivByZeroMessage) return;

@@ -91,7 +91,7 @@ void Calculator::signKey(const KeyPress&) {
         qel_play(s.entryText);
     }
     if (!s.entryText.empty() || isZeroOperand(s.operandText)) return;
-    const bool operationPending = s.pendingOp >= OpAdd && s.pendingOp <= OpXor;
+    const bool operationPending = s.pendingOp >= PendingOp::Add && s.pendingOp <= PendingOp::Xor;
     if (!operationPending && !s.negativeShown && s.operandText[0] != '-') {
         s.operandText.insert(0, "-");
         s.currentValue = negated(s.currentValue);

@@ -9,17 +9,17 @@ namespace {
 
 struct ArithmeticKey {
     KeyId id;
-    int code;
+    PendingOp code;
     char tapeSign;
     bool Indicators::*indicator;
     const char* voiceName; // subtraction says "_" so that it differs from the minus sign
 };
 
 constexpr ArithmeticKey kArithmetic[] = {
-    {KeyId::kadd, OpAdd, '+', &Indicators::add_on, "+"},
-    {KeyId::ksub, OpSub, '-', &Indicators::sub_on, "_"},
-    {KeyId::ksum, OpMul, '*', &Indicators::sum_on, "*"},
-    {KeyId::kdiv, OpDiv, '/', &Indicators::div_on, "/"},
+    {KeyId::kadd, PendingOp::Add, '+', &Indicators::add_on, "+"},
+    {KeyId::ksub, PendingOp::Sub, '-', &Indicators::sub_on, "_"},
+    {KeyId::ksum, PendingOp::Mul, '*', &Indicators::sum_on, "*"},
+    {KeyId::kdiv, PendingOp::Div, '/', &Indicators::div_on, "/"},
 };
 
 bool endsWithOperator(const std::string& t) {
@@ -56,10 +56,10 @@ void Calculator::arithmeticKey(const KeyPress& p) {
 void Calculator::bitwiseKey(const KeyPress& p) {
     enter();
     switch (p.id) {
-    case KeyId::kmod: m_state.pendingOp = OpMod; break;
-    case KeyId::kor: m_state.pendingOp = OpOr; break;
-    case KeyId::kand: m_state.pendingOp = OpAnd; break;
-    default: m_state.pendingOp = OpXor; break;
+    case KeyId::kmod: m_state.pendingOp = PendingOp::Mod; break;
+    case KeyId::kor: m_state.pendingOp = PendingOp::Or; break;
+    case KeyId::kand: m_state.pendingOp = PendingOp::And; break;
+    default: m_state.pendingOp = PendingOp::Xor; break;
     }
     showIdleTape();
     clearOperatorFlags();
@@ -69,7 +69,7 @@ void Calculator::bitwiseKey(const KeyPress& p) {
 void Calculator::powerKey(const KeyPress& p) {
     if (m_state.numberBase != NumberBase::Dec) return;
     enter();
-    m_state.pendingOp = p.button == MouseButton::Right ? OpRoot : OpPower;
+    m_state.pendingOp = p.button == MouseButton::Right ? PendingOp::Root : PendingOp::Power;
     clearOperatorFlags();
     takeOverEntry();
 }
@@ -79,7 +79,7 @@ void Calculator::shiftKey(const KeyPress& p) {
     CalcState& s = m_state;
     enter();
     if (p.button != MouseButton::Right) {
-        s.pendingOp = left ? OpShl : OpShr;
+        s.pendingOp = left ? PendingOp::Shl : PendingOp::Shr;
         clearOperatorFlags();
         takeOverEntry();
         return;
@@ -107,7 +107,7 @@ void Calculator::shiftKey(const KeyPress& p) {
     s.entryText = *shown;
     s.operandText = *shown;
     qel_play(s.entryText);
-    s.pendingOp = OpNone;
+    s.pendingOp = PendingOp::None;
 }
 
 } // namespace tessaro

@@ -261,7 +261,7 @@ std::string Simulator::stateLine() {
         .str("entryText", s.entryText)
         .str("operandText", s.operandText)
         .str("resultText", s.resultText)
-        .number("pendingOp", s.pendingOp)
+        .number("pendingOp", static_cast<int>(s.pendingOp))
         .str("numberBase", baseName(s.numberBase))
         .str("currentValue", extended(s.currentValue))
         .str("memoryValue", extended(s.memoryValue))

@@ -234,9 +234,9 @@ private slots:
         QCOMPARE(lcd(), std::string("15"));
         // The main keyboard's slash does nothing; the keypad's divides.
         QTest::keyClick(m_window.get(), Qt::Key_Slash);
-        QCOMPARE(m_window->calculator().state().pendingOp, 0);
+        QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::None);
         QTest::keyClick(m_window.get(), Qt::Key_Slash, Qt::KeypadModifier);
-        QCOMPARE(m_window->calculator().state().pendingOp, 4);
+        QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Div);
         // Ctrl alone works the memory keys, with a face for 100 ms.
         QTest::keyClick(m_window.get(), Qt::Key_3);
         QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
@@ -246,7 +246,7 @@ private slots:
         QTRY_COMPARE(ms->face(), m_window->releasedSkin().copy(ms->geometry()));
         // Ctrl+Shift with + is the add key, not memory add.
         QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(m_window->calculator().state().pendingOp, 1);
+        QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Add);
         // Letters are hexadecimal digits only in hexadecimal.
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTest::keyClick(m_window.get(), Qt::Key_A);
