@@ -237,17 +237,22 @@ void MainWindow::closeWithConfirmation() {
 
 // No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
-    void* c = xcbConnection();
-    if (c && window->windowHandle())
-        x11::setWindowState(c, static_cast<uint32_t>(window->windowHandle()->winId()),
-                            "_NET_WM_STATE_SKIP_TASKBAR", true);
+    if (windowStates() && window->windowHandle())
+        windowStates()->setSkipTaskbar(static_cast<platform::WindowId>(window->windowHandle()->winId()),
+                                       true);
 }
 
 void MainWindow::applyStayOnTop(bool on) {
     // The state is an EWMH property: switching it never recreates the window.
-    if (!windowHandle()) return;
-    x11::setWindowState(xcbConnection(), static_cast<uint32_t>(windowHandle()->winId()),
-                        "_NET_WM_STATE_ABOVE", on);
+    if (windowStates() && windowHandle())
+        windowStates()->setAbove(static_cast<platform::WindowId>(windowHandle()->winId()), on);
+}
+
+// Null without an X11 display (the offscreen platform of the tests).
+platform::WindowStates* MainWindow::windowStates() {
+    if (!m_windowStates)
+        if (void* c = xcbConnection()) m_windowStates = std::make_unique<x11::X11WindowStates>(c);
+    return m_windowStates.get();
 }
 
 void MainWindow::showPopupMenu(QPoint globalPos) { popupMenu()->popup(globalPos); }
@@ -313,14 +318,8 @@ void MainWindow::showEvent(QShowEvent* e) {
     m_calc->start(m_welcome.toStdString());
     syncScreen();
     m_keyboard->setEnabled(true);
-    void* c = xcbConnection();
-    if (c && windowHandle()) {
-        const auto id = static_cast<uint32_t>(windowHandle()->winId());
-        if (m_settings.Device_Windows_Top)
-            x11::setWindowStates(c, id, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", true);
-        else
-            x11::setWindowState(c, id, "_NET_WM_STATE_SKIP_TASKBAR", true);
-    }
+    keepOffTaskbar(this);
+    if (m_settings.Device_Windows_Top) applyStayOnTop(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -8,6 +8,7 @@
 #include "desktop/Voice.h"
 #include "desktop/WindowDrag.h"
 #include "engine/LiveSettings.h"
+#include "platform/WindowStates.h"
 #include "presentation/CalculatorCore.h"
 
 #include <QImage>
@@ -89,7 +90,8 @@ private:
     void buildKeys();
     void afterFirstPaint();
     void takeFocus();
-    static void keepOffTaskbar(QWidget* window);
+    void keepOffTaskbar(QWidget* window);
+    platform::WindowStates* windowStates();
 
     std::unique_ptr<Preloader> m_preloader;
     Settings m_settings;
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<UnitWindow> m_unitWindow;
     WindowDrag m_drag;
+    std::unique_ptr<platform::WindowStates> m_windowStates;
 
     bool m_firstShow = true;
     bool m_firstPaint = true;
