@@ -1,6 +1,7 @@
 #include "desktop/Controls.h"
 
 #include "desktop/MainWindow.h"
+#include "desktop/WindowBeneathLink.h"
 #include "presentation/DisplayRefresh.h"
 
 #include <QMouseEvent>
@@ -12,6 +13,9 @@ namespace {
 constexpr QRect kLcdRect{34, 43, 361, 59};
 const QColor kLcdBackground{198, 234, 244};
 
+// The hand, always shown: the grab's button.
+constexpr QRect kHandRect{281, 43, 20, 11};
+
 // Indicator places in window pixels, in the order of MainWindow's indicator pictures.
 struct IndicatorPlace {
     bool Indicators::*shown;
@@ -20,7 +24,7 @@ struct IndicatorPlace {
 constexpr IndicatorPlace kIndicatorPlaces[] = {
     {&Indicators::sound_on, {38, 43}},  {&Indicators::mem_on, {68, 43}},
     {&Indicators::error_on, {100, 43}}, {&Indicators::angle_jd, {209, 43}},
-    {&Indicators::angle_hd, {209, 43}}, {nullptr, {281, 43}},
+    {&Indicators::angle_hd, {209, 43}}, {nullptr, kHandRect.topLeft()},
     {&Indicators::add_on, {346, 45}},   {&Indicators::sub_on, {358, 45}},
     {&Indicators::sum_on, {370, 45}},   {&Indicators::div_on, {382, 45}},
 };
@@ -118,6 +122,29 @@ void LcdWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->drag().end(); }
+
+HandControl::HandControl(MainWindow* window)
+    : QWidget(window->findChild<LcdWidget*>("screen_font")), m_window(window) {
+    setObjectName("input_hand");
+    setGeometry(kHandRect.translated(-kLcdRect.topLeft()));
+    const QString hint = QString::fromUtf8("抓取下层窗口选中的公式或数字");
+    setToolTip(hint);
+    setAccessibleName(hint);
+    setCursor(Qt::PointingHandCursor);
+    show();
+}
+
+void HandControl::mousePressEvent(QMouseEvent* e) {
+    m_window->hideSettingsPanel();
+    m_pressed = e->button() == Qt::LeftButton;
+}
+
+// A click: pressed and let go on the hand.
+void HandControl::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        m_window->windowBeneath().grab();
+    m_pressed = false;
+}
 
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {
     const KeyDef& k = keyDef(KeyId::Image5);

@@ -54,6 +54,22 @@ private:
     bool m_drawn = false;
 };
 
+// The hand `input_hand` on the LCD: a click grabs the selection of the window beneath. Its
+// picture is drawn with the LCD; this control only takes the click.
+class HandControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit HandControl(MainWindow* window);
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    MainWindow* m_window;
+    bool m_pressed = false;
+};
+
 // The base switch `Image5`.
 class SwitchWidget : public QWidget {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
 #include "desktop/UnitWindow.h"
+#include "desktop/WindowBeneathLink.h"
 #include "platform/X11WindowState.h"
 
 #include <QAction>
@@ -92,6 +93,21 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_displayPorts.drawn = [this] {
         if (m_lcd) m_lcd->redraw();
     };
+
+    m_beneath = std::make_unique<WindowBeneathLink>(
+        this, m_scheduler, m_settings,
+        // Back in front, but not insisting: by then the user may have gone to another window.
+        WindowBeneathHooks{[this] {
+                               raise();
+                               takeFocus(false);
+                           },
+                           [this] { applyStayOnTop(true); },
+                           [this](bool on) { m_calc->state().grabInProgress = on; },
+                           [this](const std::optional<std::string>& text) {
+                               m_calc->grab(text);
+                               syncScreen();
+                           }});
+    m_displayPorts.findwindows = [this](const std::string& t) { m_beneath->findwindows(t); };
 
     m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts,
                                               m_scheduler);
@@ -197,11 +213,13 @@ QMenu* MainWindow::popupMenu() {
 }
 
 void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
+    if (m_beneath->holdPress([=, this] { pressKey(id, button, pos); })) return;
     m_calc->press(KeyPress{id, button, pos.x(), pos.y()});
     syncScreen();
 }
 
 void MainWindow::releaseKey(KeyId id, MouseButton button) {
+    if (m_beneath->holdRelease([=, this] { releaseKey(id, button); })) return;
     m_calc->release(id, button);
     syncScreen();
 }
@@ -274,18 +292,19 @@ void MainWindow::paintEvent(QPaintEvent*) {
     // Painted means mapped: only now does the window manager take a focus request.
     if (m_focusOnPaint) {
         m_focusOnPaint = false;
-        QTimer::singleShot(0, this, &MainWindow::takeFocus);
+        QTimer::singleShot(0, this, [this] { takeFocus(); });
     }
 }
 
 // The keyboard works the calculator: it takes the focus whenever it shows, also under window
 // managers that leave a new window unfocused.
-void MainWindow::takeFocus() {
+void MainWindow::takeFocus(bool insist) {
     activateWindow();
     void* c = xcbConnection();
     if (!c || !windowHandle()) return;
     const auto id = static_cast<uint32_t>(windowHandle()->winId());
     x11::requestActivation(c, id);
+    if (!insist) return;
     QTimer::singleShot(300, this, [this, c, id] {
         if (isVisible() && !isActiveWindow()) x11::setInputFocus(c, id);
     });
@@ -295,6 +314,7 @@ void MainWindow::takeFocus() {
 // accessible names, and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
     buildKeys();
+    new HandControl(this);
     nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }

@@ -32,6 +32,7 @@ class PopupMenu;
 class KeyboardInput;
 class HelpWindow;
 class UnitWindow;
+class WindowBeneathLink;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -66,6 +67,9 @@ public:
     // Drawn from the engine's screen after every change.
     void syncScreen();
 
+    // Results typed into the window beneath, its selection grabbed.
+    WindowBeneathLink& windowBeneath() { return *m_beneath; }
+
     const QImage& releasedSkin() const { return m_up; }
     const QImage& glyph(char c) const;
     const QImage& indicatorPicture(int index) const {
@@ -89,7 +93,8 @@ private:
     void warnOfFailedWrite();
     void buildKeys();
     void afterFirstPaint();
-    void takeFocus();
+    // Insisting: the input focus taken when the window manager has not given it in 300 ms.
+    void takeFocus(bool insist = true);
     void keepOffTaskbar(QWidget* window);
     platform::WindowStates* windowStates();
 
@@ -123,6 +128,7 @@ private:
     std::unique_ptr<UnitWindow> m_unitWindow;
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
+    std::unique_ptr<WindowBeneathLink> m_beneath;
 
     bool m_firstShow = true;
     bool m_firstPaint = true;

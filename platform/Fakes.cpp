@@ -38,6 +38,7 @@ std::optional<WindowId> FakeWindowBeneath::find(bool skipAbove) {
 }
 
 void FakeWindowBeneath::activate(WindowId window) {
+    focus = window;
     record(FakeCall::Kind::Activate, window, "", 0);
 }
 

@@ -37,12 +37,16 @@ public:
     std::vector<FakeWindow> stack;    // top first, as the walk sees it
     std::function<long long()> clock; // stamps the calls; without it they are at 0
     std::vector<FakeCall> calls;
+    WindowId highlightIn = 0; // the window whose program holds the highlighted text
+    WindowId focus = 0;       // the last one activated, unless a test moves it
 
     std::optional<WindowId> find(bool skipAbove) override;
     void activate(WindowId window) override;
+    bool hasFocus(WindowId window) override { return window == focus; }
     void typeText(WindowId window, std::string_view utf8, int msPerKey) override;
     void sendKeys(WindowId window, std::string_view sequence) override;
     bool isTerminal(WindowId window) override;
+    bool holdsHighlight(WindowId window) override { return window != 0 && window == highlightIn; }
 
     std::vector<std::string> described() const;
 

@@ -24,6 +24,8 @@ public:
     virtual std::optional<WindowId> find(bool skipAbove) = 0;
     // Raises it and gives it the keyboard focus.
     virtual void activate(WindowId window) = 0;
+    // Whether the keyboard focus is still in it: a click on the calculator takes it away.
+    virtual bool hasFocus(WindowId window) = 0;
     // Types UTF-8 text into the focused control of `window` (activate it first); each key
     // takes up to `msPerKey` milliseconds so the receiving toolkit keeps up.
     virtual void typeText(WindowId window, std::string_view utf8, int msPerKey) = 0;
@@ -32,6 +34,9 @@ public:
     virtual void sendKeys(WindowId window, std::string_view sequence) = 0;
     // A terminal emulator: Ctrl+C there interrupts the program running in it.
     virtual bool isTerminal(WindowId window) = 0;
+    // Whether the highlighted text (X11's PRIMARY selection) is the program's of `window`, not
+    // one left highlighted in another program.
+    virtual bool holdsHighlight(WindowId window) = 0;
 };
 
 // What the walk needs to know of one window.

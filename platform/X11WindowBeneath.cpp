@@ -225,6 +225,8 @@ void X11WindowBeneath::activate(WindowId window) {
         c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
 
+bool X11WindowBeneath::hasFocus(WindowId window) { return m_impl->focusWithin(window); }
+
 void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPerKey) {
     if (!m_impl->focusWithin(window)) return;
     m_impl->releaseModifiers();
@@ -251,6 +253,16 @@ bool X11WindowBeneath::isTerminal(WindowId window) {
     std::string className = split == std::string::npos ? "" : wmClass.substr(split + 1);
     if (!className.empty() && className.back() == '\0') className.pop_back();
     return platform::isTerminalClass(instance, className);
+}
+
+bool X11WindowBeneath::holdsHighlight(WindowId window) {
+    xcb_connection_t* c = m_impl->c;
+    auto owner = reply(c, xcb_get_selection_owner(c, XCB_ATOM_PRIMARY), xcb_get_selection_owner_reply);
+    if (!owner || owner->owner == XCB_NONE) return false;
+    // Toolkits own the selection through a hidden window of their own, not the top-level one;
+    // every window a program makes carries its connection's resource base.
+    const uint32_t mask = xcb_get_setup(c)->resource_id_mask;
+    return (owner->owner & ~mask) == (window & ~mask);
 }
 
 } // namespace tessaro::x11

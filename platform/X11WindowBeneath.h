@@ -16,9 +16,11 @@ public:
 
     std::optional<platform::WindowId> find(bool skipAbove) override;
     void activate(platform::WindowId window) override;
+    bool hasFocus(platform::WindowId window) override;
     void typeText(platform::WindowId window, std::string_view utf8, int msPerKey) override;
     void sendKeys(platform::WindowId window, std::string_view sequence) override;
     bool isTerminal(platform::WindowId window) override;
+    bool holdsHighlight(platform::WindowId window) override;
 
     // What the walk reads of one window; for tests.
     platform::WindowFacts facts(platform::WindowId window);

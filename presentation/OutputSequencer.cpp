@@ -68,7 +68,7 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
     }
     later(kPasteStepMs, [this] {
         if (m_ports.setClipboard) m_ports.setClipboard(m_text);
-        m_beneath.sendKeys(m_target, "ctrl+v");
+        sendKeys("ctrl+v");
         // The paste keys held for one step, then one more step for the target to take it.
         later(2 * kPasteStepMs, [this] {
             pasteKey(m_options.space, "space",
@@ -81,6 +81,7 @@ void OutputSequencer::typeFrom(size_t offset) {
     const size_t length =
         std::min(utf8Length(static_cast<unsigned char>(m_text[offset])), m_text.size() - offset);
     const int ms = length == 1 ? kAsciiKeyMs : kWideKeyMs;
+    refocus();
     m_beneath.typeText(m_target, std::string_view(m_text).substr(offset, length), ms);
     const size_t next = offset + length;
     if (next < m_text.size()) {
@@ -88,10 +89,21 @@ void OutputSequencer::typeFrom(size_t offset) {
         return;
     }
     later(ms, [this] {
-        if (m_options.space) m_beneath.sendKeys(m_target, "space");
-        if (m_options.enter) m_beneath.sendKeys(m_target, "Return");
+        if (m_options.space) sendKeys("space");
+        if (m_options.enter) sendKeys("Return");
         later(kAfterTypingMs, [this] { finish(); });
     });
+}
+
+// A click on the calculator (the next key, pressed while the text goes out) takes the focus
+// from the target: it gets it back, or the rest of the text would be lost.
+void OutputSequencer::refocus() {
+    if (!m_beneath.hasFocus(m_target)) m_beneath.activate(m_target);
+}
+
+void OutputSequencer::sendKeys(const char* keys) {
+    refocus();
+    m_beneath.sendKeys(m_target, keys);
 }
 
 void OutputSequencer::pasteKey(bool wanted, const char* key, std::function<void()> next) {
@@ -99,16 +111,70 @@ void OutputSequencer::pasteKey(bool wanted, const char* key, std::function<void(
         next();
         return;
     }
-    m_beneath.sendKeys(m_target, key);
+    sendKeys(key);
     later(kPasteStepMs, std::move(next));
 }
 
-void OutputSequencer::finish() {
+void OutputSequencer::grab(const OutputOptions& options) {
+    if (m_busy) {
+        whenIdle([this, options] { startGrab(options); });
+        return;
+    }
+    startGrab(options);
+}
+
+void OutputSequencer::startGrab(const OutputOptions& options) {
+    auto target = m_beneath.find(options.skipAbove);
+    if (!target) return;
+    // Text highlighted in the target needs no keystroke and leaves the target as it is; text
+    // left highlighted in another program is not the target's selection.
+    std::string selection = m_ports.readSelection && m_beneath.holdsHighlight(*target)
+                                ? m_ports.readSelection()
+                                : std::string();
+    if (!selection.empty()) {
+        if (m_ports.grabbed) m_ports.grabbed(selection);
+        return;
+    }
+    // Ctrl+C in a terminal interrupts the program running there.
+    if (m_beneath.isTerminal(*target)) {
+        if (m_ports.grabbed) m_ports.grabbed(std::nullopt);
+        return;
+    }
+    m_busy = true;
+    m_options = options;
+    m_target = *target;
+    m_beneath.activate(m_target);
+    if (m_ports.copying) m_ports.copying(true);
+    const unsigned copy = ++m_copies;
+    m_copyWaiting = copy;
+    m_beneath.sendKeys(m_target, "ctrl+c");
+    // A target that copies nothing (no selection) or is too slow leaves the clipboard as it
+    // was: its old text is not taken for the selection.
+    later(kCopyWaitMs, [this, copy] {
+        if (m_copyWaiting == copy) endGrab(std::nullopt);
+    });
+}
+
+void OutputSequencer::clipboardChanged() {
+    if (m_copyWaiting == 0) return;
+    endGrab(m_ports.readClipboard ? m_ports.readClipboard() : std::nullopt);
+}
+
+void OutputSequencer::endGrab(std::optional<std::string> text) {
+    m_copyWaiting = 0;
+    if (m_ports.copying) m_ports.copying(false);
+    finish([this, &text] {
+        if (m_ports.grabbed) m_ports.grabbed(text);
+    });
+}
+
+void OutputSequencer::finish(const std::function<void()>& last) {
     if (m_ports.raiseCalculator) m_ports.raiseCalculator();
     if (m_options.stayOnTop && m_ports.keepAbove) m_ports.keepAbove();
     m_busy = false;
     m_text.clear();
     m_target = 0;
+    if (last) last();
     // An action may start another delivery: the rest wait for that one too.
     while (!m_busy && !m_waiting.empty()) {
         auto action = std::move(m_waiting.front());

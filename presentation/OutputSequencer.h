@@ -1,7 +1,8 @@
 #pragma once
-// `findwindows`: delivers an output text to the window beneath, step by step on the Scheduler.
-// Nothing sleeps: between two steps the window paints and takes input; input that should not
-// cut into the delivery waits with `whenIdle` and runs once it is over.
+// `findwindows`: delivers an output text to the window beneath, step by step on the Scheduler;
+// `grab` takes that window's selection. Nothing sleeps: between two steps the window paints and
+// takes input; input that should not cut into a delivery or a grab waits with `whenIdle` and
+// runs once it is over.
 #include "engine/Ports.h"
 #include "engine/Settings.h"
 #include "platform/WindowBeneath.h"
@@ -9,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tessaro {
@@ -29,6 +31,15 @@ struct OutputPorts {
     std::function<void()> raiseCalculator;
     // The calculator above the other windows again (called only with stay-on-top on).
     std::function<void()> keepAbove;
+
+    // The grab's side. The highlighted text (X11's PRIMARY selection), empty when nothing is
+    // highlighted; the clipboard's text, none when it cannot be read.
+    std::function<std::string()> readSelection;
+    std::function<std::optional<std::string>()> readClipboard;
+    // On while the copy keys are out: a Ctrl+C that reaches the calculator keeps the memory.
+    std::function<void(bool on)> copying;
+    // What was grabbed; none when nothing could be taken.
+    std::function<void(const std::optional<std::string>& text)> grabbed;
 };
 
 class OutputSequencer {
@@ -41,12 +52,21 @@ public:
     static constexpr int kAfterTypingMs = 300;
     // Each step of whole-text mode.
     static constexpr int kPasteStepMs = 50;
+    // How long the grab waits for the target to answer Ctrl+C by changing the clipboard.
+    static constexpr int kCopyWaitMs = 1000;
 
     OutputSequencer(Scheduler& scheduler, platform::WindowBeneath& beneath, OutputPorts& ports);
 
     // Starts delivering `text` (an empty one, or one with no window beneath, does nothing).
     // Asked for while a delivery runs, it starts when that one is over.
     void findwindows(const std::string& text, const OutputOptions& options);
+
+    // Takes the selection of the window beneath: the highlighted text when there is one,
+    // otherwise what Ctrl+C puts on the clipboard, never Ctrl+C into a terminal. Asked for while
+    // a delivery runs, it starts when that one is over; with no window beneath nothing happens.
+    void grab(const OutputOptions& options);
+    // Another program changed the clipboard: the answer a grab waits for.
+    void clipboardChanged();
 
     bool busy() const { return m_busy; }
     // Runs `action` now when idle, otherwise once the delivery is over, in the order asked.
@@ -55,9 +75,14 @@ public:
 private:
     void start(const std::string& text, const OutputOptions& options);
     void typeFrom(size_t offset);
+    void refocus();
+    void sendKeys(const char* keys);
     // Sends `key` when wanted and goes on a paste step later; otherwise goes on at once.
     void pasteKey(bool wanted, const char* key, std::function<void()> next);
-    void finish();
+    void startGrab(const OutputOptions& options);
+    void endGrab(std::optional<std::string> text);
+    // The calculator back in front; then `last`, then the input that waited.
+    void finish(const std::function<void()>& last = {});
     void later(int ms, std::function<void()> step);
 
     Scheduler& m_scheduler;
@@ -72,6 +97,9 @@ private:
     std::string m_text;
     OutputOptions m_options;
     platform::WindowId m_target = 0;
+    // A grab's Ctrl+C is out: the number of that copy, 0 when none waits for the clipboard.
+    unsigned m_copyWaiting = 0;
+    unsigned m_copies = 0;
 };
 
 } // namespace tessaro

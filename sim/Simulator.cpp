@@ -145,7 +145,15 @@ Simulator::Simulator(const Options& options)
         m_saved.push_back(std::string(key.name) + "=" + storedSettingValue(m_settings, key));
     };
     m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
-    m_displayPorts.findwindows = [this](const std::string& t) { m_output.push_back(t); };
+    m_beneath.stack = {{1, {true, false, true, false, std::string(platform::kProgramTitle)}},
+                       {2, {true, false, false, false, "editor"}}};
+    m_beneath.clock = [this] { return m_clock.now(); };
+    m_outputPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
+    m_sequencer = std::make_unique<OutputSequencer>(m_clock, m_beneath, m_outputPorts);
+    m_displayPorts.findwindows = [this](const std::string& t) {
+        m_output.push_back(t);
+        m_sequencer->findwindows(t, OutputOptions::from(m_settings));
+    };
     m_enginePorts.showConstantsTable = [this] { m_constantsShown = true; };
     m_enginePorts.hideConstantsTable = [this] { m_constantsShown = false; };
     m_enginePorts.errorBox = [this](std::string_view text) { m_errors.emplace_back(text); };
@@ -158,6 +166,7 @@ Simulator::Simulator(const Options& options)
     m_faces.clear();
     m_output.clear();
     m_saved.clear();
+    m_beneath.calls.clear();
 }
 
 std::optional<std::string> Simulator::run(std::string_view token) {
@@ -238,8 +247,11 @@ std::optional<std::string> Simulator::run(std::string_view token) {
     if (!id || (name == "Image5" && token.find('@') == std::string_view::npos))
         return "unknown token: " + std::string(token);
     press.id = *id;
-    m_calc->press(press);
-    m_calc->release(press.id, press.button);
+    // As in the window, a key pressed while a result is typed waits until it is done.
+    m_sequencer->whenIdle([this, press] {
+        m_calc->press(press);
+        m_calc->release(press.id, press.button);
+    });
     if (!m_manualClock) m_clock.drain();
     return std::nullopt;
 }
@@ -281,7 +293,8 @@ std::string Simulator::stateLine() {
         .boolean("angleUnit", s.angleUnit)
         .boolean("constantsShown", m_constantsShown)
         .str("out_gs", m_calc->formulaPanel().out_gs)
-        .strings("formulaSteps", m_formulaSteps);
+        .strings("formulaSteps", m_formulaSteps)
+        .strings("typed", m_beneath.described());
     if (m_showUnits) {
         std::string units = "[";
         for (int c = 0; c < kUnitColumns; ++c)
@@ -290,6 +303,7 @@ std::string Simulator::stateLine() {
     }
     m_errors.clear();
     m_formulaSteps.clear();
+    m_beneath.calls.clear();
     m_voice.clear();
     m_output.clear();
     m_faces.clear();

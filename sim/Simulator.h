@@ -1,7 +1,9 @@
 #pragma once
 // The headless calculator: the engine and the display refresh with recording ports and a
 // virtual clock. `tessaro-sim` and the behaviour tests drive it with the same tokens.
+#include "platform/Fakes.h"
 #include "presentation/CalculatorCore.h"
+#include "presentation/OutputSequencer.h"
 
 #include <functional>
 #include <map>
@@ -67,6 +69,10 @@ private:
     DisplayPorts m_displayPorts;
     std::unique_ptr<CalculatorCore> m_core;
     Calculator* m_calc = nullptr;
+    // Results are typed into a stand-in editor beneath the calculator.
+    platform::FakeWindowBeneath m_beneath;
+    OutputPorts m_outputPorts;
+    std::unique_ptr<OutputSequencer> m_sequencer;
 
     std::vector<std::string> m_voice;
     std::vector<std::string> m_output;

@@ -2,10 +2,13 @@
 #include "desktop/Controls.h"
 #include "desktop/MainWindow.h"
 #include "desktop/SettingsPanel.h"
+#include "desktop/WindowBeneathLink.h"
+#include "platform/Fakes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -463,6 +466,79 @@ private slots:
         QCOMPARE(drag(m_window->findChild<LcdWidget*>("screen_font"), QPoint(100, 30)),
                  QPoint(30, 20));
         QCOMPARE(drag(m_window.get(), QPoint(30, 300)), QPoint(30, 20));
+    }
+
+    // A stand-in editor beneath the calculator, kept by the window; returned to watch it.
+    platform::FakeWindowBeneath* editorBeneath() {
+        auto fake = std::make_unique<platform::FakeWindowBeneath>();
+        platform::WindowFacts calculator{true, false, true, false, "Tessaro"};
+        platform::WindowFacts editor{true, false, false, false, "notes.txt - Mousepad"};
+        fake->stack = {{1, calculator}, {7, editor}};
+        platform::FakeWindowBeneath* seen = fake.get();
+        m_window->windowBeneath().usePlatform(std::move(fake));
+        return seen;
+    }
+    QString tapeText() const { return m_window->findChild<QLabel*>("show_gs")->text(); }
+
+    // Equals types its result; keys pressed meanwhile wait and count once, in order.
+    void resultsAreTypedIntoTheWindowBeneath() {
+        start("[Setup]\nDevice_AutoCopyTo=1\nDevice_input_enter=1\nDevice_sound=0\n");
+        platform::FakeWindowBeneath* editor = editorBeneath();
+        for (const char* k : {"k1", "k2", "kadd", "k3", "kdy", "k7", "ksum", "k6"})
+            click(k);
+        QVERIFY(m_window->windowBeneath().busy());
+        QCOMPARE(lcd(), std::string("15"));
+        auto* kdy = m_window->findChild<KeyWidget*>("kdy");
+        QCOMPARE(kdy->face(), m_window->releasedSkin().copy(kdy->geometry()));
+        QTRY_COMPARE(lcd(), std::string("6"));
+        QVERIFY(!m_window->windowBeneath().busy());
+        QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Mul);
+        click("kdy");
+        QTRY_VERIFY(!m_window->windowBeneath().busy());
+        QStringList calls;
+        for (const platform::FakeCall& c : editor->calls)
+            calls << QString::fromStdString(c.describe());
+        QCOMPARE(calls, QStringList({"0 activate 7", "0 type 7 '1' 12ms", "0 type 7 '5' 12ms",
+                                     "0 keys 7 Return", "0 activate 7", "0 type 7 '4' 12ms",
+                                     "0 type 7 '2' 12ms", "0 keys 7 Return"}));
+    }
+
+    // The hand: nothing highlighted here (no PRIMARY offscreen), so Ctrl+C and the clipboard's
+    // answer; the pending operation takes the value. No answer: the error on the tape line.
+    void theHandGrabsTheSelectionBeneath() {
+        start("[Setup]\nDevice_sound=0\n");
+        platform::FakeWindowBeneath* editor = editorBeneath();
+        click("k5");
+        click("kadd");
+        click("input_hand");
+        QVERIFY(m_window->calculator().state().grabInProgress);
+        QTRY_VERIFY(!editor->calls.empty() && editor->calls.back().text == "ctrl+c");
+        QGuiApplication::clipboard()->setText("12 30 8");
+        QTRY_COMPARE(lcd(), std::string("50"));
+        QCOMPARE(tapeText(), QString::fromUtf8("输入:12+30+8"));
+        click("kdy");
+        QCOMPARE(lcd(), std::string("55"));
+
+        editor->calls.clear();
+        click("input_hand");
+        QTRY_COMPARE(tapeText(), QString::fromUtf8("错误! 抓取的数据或公式无效!!!"));
+        QCOMPARE(lcd(), std::string("55"));
+        QCOMPARE(editor->calls.size(), size_t{2});
+    }
+
+    // Without an X11 display output and grab do nothing, and say so once.
+    void withoutX11OutputAndGrabSaySoOnce() {
+        start("[Setup]\nDevice_AutoCopyTo=1\nDevice_sound=0\n");
+        m_window->windowBeneath().usePlatform(nullptr);
+        DialogAnswerer ok(QMessageBox::Ok);
+        for (const char* k : {"k1", "kadd", "k1", "kdy", "kdy", "input_hand"})
+            click(k);
+        QTRY_COMPARE(ok.texts.size(), 1);
+        QVERIFY(ok.texts[0].startsWith(QString::fromUtf8("提示|没有可用的 X11 显示")));
+        click("input_hand");
+        QTest::qWait(100);
+        QCOMPARE(ok.texts.size(), 1);
+        QCOMPARE(lcd(), std::string("2"));
     }
 
     void escapeAndF1() {

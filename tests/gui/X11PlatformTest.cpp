@@ -277,7 +277,9 @@ TEST(X11WindowBeneath, TypesIntoTheFocusedTargetOnly) {
     EXPECT_EQ(keys[2].first, uint32_t{XK_Return});
 
     // With the focus elsewhere (the user clicked the calculator), nothing is typed at all.
+    EXPECT_TRUE(beneath->hasFocus(target));
     ASSERT_TRUE(activated(other));
+    EXPECT_FALSE(beneath->hasFocus(target));
     beneath->typeText(target, "9", 12);
     beneath->sendKeys(target, "space");
     ASSERT_TRUE(activated(target));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,26 @@ TEST_F(OutputSequencerTest, OptionsFollowTheSettings) {
         (std::vector<std::string>{"200 activate 9", "200 type 9 '4' 12ms", "212 keys 9 Return"}));
 }
 
+TEST_F(OutputSequencerTest, TheTargetGetsTheFocusBackWhenTheCalculatorTookIt) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole text" : "characters");
+        beneath.calls.clear();
+        sequencer->findwindows("15", whole ? wholeText(true, false) : characters(true, false));
+        clock.advance(5);
+        beneath.focus = kCalculator; // the user clicks the next key
+        clock.drain();
+        std::vector<std::string> kinds;
+        for (const platform::FakeCall& c : beneath.calls)
+            kinds.push_back(c.describe().substr(std::to_string(c.at).size() + 1));
+        const std::vector<std::string> expected =
+            whole ? std::vector<std::string>{"activate 7", "activate 7", "keys 7 ctrl+v",
+                                             "keys 7 space"}
+                  : std::vector<std::string>{"activate 7", "type 7 '1' 12ms", "activate 7",
+                                             "type 7 '5' 12ms", "keys 7 space"};
+        EXPECT_EQ(kinds, expected);
+    }
+}
+
 TEST_F(OutputSequencerTest, InputDuringTheDeliveryWaitsAndRunsOnceInOrder) {
     int ran = 0;
     sequencer->whenIdle([&] {
@@ -227,6 +248,107 @@ TEST_F(OutputSequencerTest, AWaitingKeyThatStartsAnOutputHoldsBackTheKeysAfterIt
     clock.drain();
     EXPECT_EQ(events,
               (std::vector<std::string>{"312 raise", "312 Equals", "624 raise", "624 next key"}));
+}
+
+// The grab: the highlighted text first, without a keystroke; otherwise Ctrl+C and the
+// clipboard's change awaited, never taken stale, never Ctrl+C into a terminal.
+class GrabTest : public OutputSequencerTest {
+protected:
+    GrabTest() {
+        ports.readSelection = [this] { return primary; };
+        ports.readClipboard = [this]() -> std::optional<std::string> { return clipboard; };
+        ports.copying = [this](bool on) { note(on ? "copying" : "copied"); };
+        ports.grabbed = [this](const std::optional<std::string>& t) {
+            note("grabbed " + (t ? "'" + *t + "'" : std::string("nothing")));
+        };
+    }
+    // The target answers Ctrl+C `afterMs` later by putting `text` on the clipboard.
+    void copyAnswers(long long afterMs, std::string text) {
+        clock.after(static_cast<int>(afterMs), [this, text] {
+            clipboard = text;
+            sequencer->clipboardChanged();
+        });
+    }
+    std::string primary;
+    std::optional<std::string> clipboard = std::string("old text");
+};
+
+TEST_F(GrabTest, TakesTheHighlightedTextWithoutAKeystroke) {
+    primary = "12 30 8";
+    beneath.highlightIn = kEditor;
+    sequencer->grab(characters(false, false));
+    EXPECT_FALSE(sequencer->busy());
+    EXPECT_TRUE(beneath.calls.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"0 grabbed '12 30 8'"}));
+}
+
+TEST_F(GrabTest, TextHighlightedInAnotherProgramIsNotTaken) {
+    primary = "99";
+    beneath.highlightIn = kPinned;
+    sequencer->grab(characters(false, false));
+    copyAnswers(20, "4");
+    clock.drain();
+    EXPECT_EQ(beneath.described(), (std::vector<std::string>{"0 activate 7", "0 keys 7 ctrl+c"}));
+    EXPECT_EQ(events.back(), "20 grabbed '4'");
+}
+
+TEST_F(GrabTest, CopiesWhenNothingIsHighlightedAndWaitsForTheClipboard) {
+    sequencer->clipboardChanged();
+    copyAnswers(180, "=(2+3)*4;");
+    sequencer->grab(characters(false, false));
+    EXPECT_TRUE(sequencer->busy());
+    // A clipboard change that nobody waits for yet, or after the answer, changes nothing.
+    clock.drain();
+    sequencer->clipboardChanged();
+    EXPECT_EQ(beneath.described(), (std::vector<std::string>{"0 activate 7", "0 keys 7 ctrl+c"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "180 copied", "180 raise",
+                                                "180 above", "180 grabbed '=(2+3)*4;'"}));
+    EXPECT_FALSE(sequencer->busy());
+}
+
+TEST_F(GrabTest, AClipboardThatDoesNotChangeIsNotTaken) {
+    // The target answers after the wait is over: too late, and not taken then either.
+    copyAnswers(OutputSequencer::kCopyWaitMs + 1, "5");
+    sequencer->grab(characters(false, false, false));
+    clock.drain();
+    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "1000 copied", "1000 raise",
+                                                "1000 grabbed nothing"}));
+}
+
+TEST_F(GrabTest, NeverCopiesInATerminal) {
+    beneath.stack[1].terminal = true;
+    sequencer->grab(characters(false, false));
+    clock.drain();
+    EXPECT_TRUE(beneath.calls.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"0 grabbed nothing"}));
+    // What is highlighted there is taken all the same.
+    events.clear();
+    primary = "7";
+    beneath.highlightIn = kEditor;
+    sequencer->grab(characters(false, false));
+    EXPECT_EQ(events, (std::vector<std::string>{"0 grabbed '7'"}));
+}
+
+TEST_F(GrabTest, WithoutAWindowBeneathNothingHappens) {
+    beneath.stack.resize(1);
+    primary = "12";
+    beneath.highlightIn = kCalculator;
+    sequencer->grab(characters(false, false));
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(sequencer->busy());
+}
+
+TEST_F(GrabTest, WaitsForADeliveryAndHoldsTheKeysAfterIt) {
+    sequencer->findwindows("15", characters(false, false, false));
+    sequencer->grab(characters(false, false, false));
+    sequencer->whenIdle([&] { note("key"); });
+    copyAnswers(400, "3");
+    clock.drain();
+    EXPECT_EQ(beneath.described(),
+              (std::vector<std::string>{"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms",
+                                        "324 activate 7", "324 keys 7 ctrl+c"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"324 raise", "324 copying", "400 copied",
+                                                "400 raise", "400 grabbed '3'", "400 key"}));
 }
 
 TEST_F(OutputSequencerTest, StepsLeftWhenTheSequencerGoesAwayDoNothing) {

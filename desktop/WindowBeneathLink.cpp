@@ -1,0 +1,118 @@
+#include "desktop/WindowBeneathLink.h"
+
+#include "desktop/MessageBoxes.h"
+#include "platform/X11WindowBeneath.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+#include <utility>
+
+namespace tessaro {
+namespace {
+
+constexpr const char* kNoX11 = "没有可用的 X11 显示，数据自动输入其它窗口与抓取下层窗口数据的功能已关闭。\n"
+                               "请在 X11 桌面（或 XWayland）中运行本软件。";
+
+std::unique_ptr<platform::WindowBeneath> openX11() {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) return nullptr;
+    return x11::X11WindowBeneath::open();
+}
+
+} // namespace
+
+WindowBeneathLink::WindowBeneathLink(QWidget* window, Scheduler& scheduler,
+                                     const Settings& settings, WindowBeneathHooks hooks)
+    : m_window(window), m_scheduler(scheduler), m_settings(settings), m_hooks(std::move(hooks)) {
+    m_ports.setClipboard = [](const std::string& t) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(t));
+    };
+    m_ports.raiseCalculator = [this] {
+        if (m_hooks.raiseCalculator) m_hooks.raiseCalculator();
+    };
+    m_ports.keepAbove = [this] {
+        if (m_hooks.keepAbove) m_hooks.keepAbove();
+    };
+    m_ports.readSelection = [] {
+        QClipboard* c = QGuiApplication::clipboard();
+        return c->supportsSelection() ? c->text(QClipboard::Selection).toStdString()
+                                      : std::string();
+    };
+    m_ports.readClipboard = []() -> std::optional<std::string> {
+        return QGuiApplication::clipboard()->text().toStdString();
+    };
+    m_ports.copying = [this](bool on) {
+        if (m_hooks.copying) m_hooks.copying(on);
+    };
+    m_ports.grabbed = [this](const std::optional<std::string>& text) {
+        if (m_hooks.grabbed) m_hooks.grabbed(text);
+    };
+}
+
+WindowBeneathLink::~WindowBeneathLink() = default;
+
+void WindowBeneathLink::usePlatform(std::unique_ptr<platform::WindowBeneath> beneath) {
+    m_sequencer.reset();
+    m_beneath = std::move(beneath);
+    m_opened = true;
+}
+
+OutputSequencer* WindowBeneathLink::sequencer() {
+    if (!m_opened) {
+        m_opened = true;
+        m_beneath = openX11();
+    }
+    if (!m_beneath) {
+        if (!m_told) {
+            m_told = true;
+            // Not inside the display refresh that asked: the message box waits for the user.
+            QTimer::singleShot(0, this, [this] {
+                showWarning(m_window, QString::fromUtf8("提示"), QString::fromUtf8(kNoX11));
+            });
+        }
+        return nullptr;
+    }
+    if (!m_sequencer) {
+        m_sequencer = std::make_unique<OutputSequencer>(m_scheduler, *m_beneath, m_ports);
+        // Only another program's change answers the grab's Ctrl+C; ours (the output text, the
+        // shown text) does not.
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+            if (m_sequencer && !QGuiApplication::clipboard()->ownsClipboard())
+                m_sequencer->clipboardChanged();
+        });
+    }
+    return m_sequencer.get();
+}
+
+void WindowBeneathLink::findwindows(const std::string& text) {
+    if (OutputSequencer* s = sequencer()) s->findwindows(text, OutputOptions::from(m_settings));
+}
+
+void WindowBeneathLink::grab() {
+    if (OutputSequencer* s = sequencer()) s->grab(OutputOptions::from(m_settings));
+}
+
+bool WindowBeneathLink::holdPress(std::function<void()> key) {
+    if (m_replaying || !busy()) return false;
+    hold(std::move(key));
+    return true;
+}
+
+bool WindowBeneathLink::holdRelease(std::function<void()> key) {
+    if (m_replaying || m_held == 0) return false;
+    hold(std::move(key));
+    return true;
+}
+
+void WindowBeneathLink::hold(std::function<void()> key) {
+    ++m_held;
+    m_sequencer->whenIdle([this, key = std::move(key)] {
+        --m_held;
+        // Run as it came: not held again behind the keys that wait after it.
+        const bool replaying = std::exchange(m_replaying, true);
+        key();
+        m_replaying = replaying;
+    });
+}
+
+} // namespace tessaro
