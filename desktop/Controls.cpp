@@ -1,7 +1,6 @@
 #include "desktop/Controls.h"
 
 #include "desktop/MainWindow.h"
-#include "desktop/WindowBeneathLink.h"
 #include "presentation/DisplayRefresh.h"
 
 #include <QMouseEvent>
@@ -123,8 +122,8 @@ void LcdWidget::mouseMoveEvent(QMouseEvent* e) {
 
 void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->drag().end(); }
 
-HandControl::HandControl(MainWindow* window)
-    : QWidget(window->findChild<LcdWidget*>("screen_font")), m_window(window) {
+HandControl::HandControl(QWidget* lcd, std::function<void()> pressed, std::function<void()> clicked)
+    : QWidget(lcd), m_pressedAction(std::move(pressed)), m_clickedAction(std::move(clicked)) {
     setObjectName("input_hand");
     setGeometry(kHandRect.translated(-kLcdRect.topLeft()));
     const QString hint = QString::fromUtf8("抓取下层窗口选中的公式或数字");
@@ -135,15 +134,14 @@ HandControl::HandControl(MainWindow* window)
 }
 
 void HandControl::mousePressEvent(QMouseEvent* e) {
-    m_window->hideSettingsPanel();
-    m_pressed = e->button() == Qt::LeftButton;
+    m_pressedAction();
+    m_down = e->button() == Qt::LeftButton;
 }
 
-// A click: pressed and let go on the hand.
 void HandControl::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        m_window->windowBeneath().grab();
-    m_pressed = false;
+    if (m_down && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        m_clickedAction();
+    m_down = false;
 }
 
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {

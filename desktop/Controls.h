@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace tessaro {
 
@@ -54,20 +55,20 @@ private:
     bool m_drawn = false;
 };
 
-// The hand `input_hand` on the LCD: a click grabs the selection of the window beneath. Its
-// picture is drawn with the LCD; this control only takes the click.
+// The hand `input_hand` on the LCD: a click (pressed and let go on it) grabs the selection of
+// the window beneath. Its picture is drawn with the LCD; this control only takes the click.
 class HandControl : public QWidget {
     Q_OBJECT
 public:
-    explicit HandControl(MainWindow* window);
+    HandControl(QWidget* lcd, std::function<void()> pressed, std::function<void()> clicked);
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    MainWindow* m_window;
-    bool m_pressed = false;
+    std::function<void()> m_pressedAction, m_clickedAction;
+    bool m_down = false;
 };
 
 // The base switch `Image5`.

@@ -256,8 +256,8 @@ void MainWindow::closeWithConfirmation() {
 // No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
     if (windowStates() && window->windowHandle())
-        windowStates()->setSkipTaskbar(static_cast<platform::WindowId>(window->windowHandle()->winId()),
-                                       true);
+        windowStates()->setSkipTaskbar(
+            static_cast<platform::WindowId>(window->windowHandle()->winId()), true);
 }
 
 void MainWindow::applyStayOnTop(bool on) {
@@ -314,7 +314,8 @@ void MainWindow::takeFocus(bool insist) {
 // accessible names, and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
     buildKeys();
-    new HandControl(this);
+    new HandControl(
+        m_lcd, [this] { hideSettingsPanel(); }, [this] { m_beneath->grab(); });
     nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }

@@ -11,8 +11,9 @@
 namespace tessaro {
 namespace {
 
-constexpr const char* kNoX11 = "没有可用的 X11 显示，数据自动输入其它窗口与抓取下层窗口数据的功能已关闭。\n"
-                               "请在 X11 桌面（或 XWayland）中运行本软件。";
+constexpr const char* kNoX11 =
+    "没有可用的 X11 显示，数据自动输入其它窗口与抓取下层窗口数据的功能已关闭。\n"
+    "请在 X11 桌面（或 XWayland）中运行本软件。";
 
 std::unique_ptr<platform::WindowBeneath> openX11() {
     if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) return nullptr;

@@ -59,16 +59,18 @@ std::string text(const Reply<xcb_get_property_reply_t>& r) {
     return {data, static_cast<size_t>(xcb_get_property_value_length(r.get()))};
 }
 
-// The code point's keysym, spelled as xdo's key sequences take it ("0x4eba"): Latin-1 keysyms
-// are the code points themselves, the rest of Unicode sits at 0x1000000 and up.
+// The code point's keysym: Latin-1 keysyms are the code points themselves, the rest of Unicode
+// sits at 0x1000000 and up.
+uint32_t keysymOf(uint32_t cp) {
+    if (cp == '\n' || cp == '\r') return 0xff0d; // Return
+    if (cp == '\t') return 0xff09;
+    if ((cp >= 0x20 && cp <= 0x7e) || (cp >= 0xa0 && cp <= 0xff)) return cp;
+    return 0x1000000 + cp;
+}
+
+// Spelled as xdo's key sequences take it ("0x4eba").
 std::string keysymName(uint32_t cp) {
-    uint32_t keysym = cp;
-    if (cp == '\n' || cp == '\r')
-        keysym = 0xff0d; // Return
-    else if (cp == '\t')
-        keysym = 0xff09;
-    else if (!((cp >= 0x20 && cp <= 0x7e) || (cp >= 0xa0 && cp <= 0xff)))
-        keysym = 0x1000000 + cp;
+    const uint32_t keysym = keysymOf(cp);
     char name[16];
     std::snprintf(name, sizeof name, "0x%x", keysym);
     return name;
@@ -102,9 +104,86 @@ struct X11WindowBeneath::Impl {
     xdo_t* xdo = nullptr;
     std::array<xcb_atom_t, AtomCount> atoms{};
 
+    // Characters the keyboard lacks are typed on spare keycodes (ones with no symbols), each
+    // bound to its character until a spare is needed for another: a target that reads its keys
+    // late still finds the right character there. xdo's own way binds one keycode anew for each
+    // key, and a toolkit that lags behind then reads the next character or none.
+    std::vector<KeyCode> spares;
+    bool sparesFound = false;
+    std::vector<std::pair<KeyCode, KeySym>> bound; // the most recently used last
+
     ~Impl() {
+        if (display) {
+            for (const auto& [code, sym] : bound)
+                bind(code, NoSymbol);
+            XSync(display, False);
+        }
         if (xdo) xdo_free(xdo);
         if (display) XCloseDisplay(display);
+    }
+
+    void bind(KeyCode code, KeySym sym) {
+        KeySym syms[2] = {sym, sym}; // the same without and with Shift
+        XChangeKeyboardMapping(display, code, 2, syms, 1);
+    }
+
+    void findSpares() {
+        sparesFound = true;
+        int low = 0, high = 0, perCode = 0;
+        XDisplayKeycodes(display, &low, &high);
+        KeySym* map =
+            XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+        if (!map) return;
+        for (int code = low; code <= high; ++code) {
+            const KeySym* syms = map + (code - low) * perCode;
+            if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+                spares.push_back(static_cast<KeyCode>(code));
+        }
+        XFree(map);
+        // xdo binds the last spare for itself when it must: leave it to it.
+        if (!spares.empty()) spares.pop_back();
+    }
+
+    // The spare keycode that carries `sym`, bound now if no spare carries it yet; 0: none left.
+    KeyCode spareFor(KeySym sym) {
+        auto it = std::find_if(bound.begin(), bound.end(),
+                               [sym](const auto& b) { return b.second == sym; });
+        if (it != bound.end()) {
+            std::rotate(it, it + 1, bound.end());
+            return bound.back().first;
+        }
+        if (!sparesFound) findSpares();
+        KeyCode code = 0;
+        if (bound.size() < spares.size()) {
+            code = spares[bound.size()];
+        } else if (!bound.empty()) {
+            code = bound.front().first;
+            bound.erase(bound.begin());
+        } else {
+            return 0;
+        }
+        bind(code, sym);
+        XSync(display, False);
+        bound.emplace_back(code, sym);
+        return code;
+    }
+
+    // One character: on its own key when the keyboard has it (xdo adds Shift and the like), on
+    // a spare otherwise.
+    void typeCharacter(uint32_t cp, useconds_t us) {
+        const KeySym sym = keysymOf(cp);
+        const bool onSpare = std::any_of(bound.begin(), bound.end(),
+                                         [sym](const auto& b) { return b.second == sym; });
+        const KeyCode code = !onSpare && XKeysymToKeycode(display, sym) ? 0 : spareFor(sym);
+        if (code == 0) {
+            xdo_send_keysequence_window(xdo, CURRENTWINDOW, keysymName(cp).c_str(), us);
+            return;
+        }
+        charcodemap_t key{};
+        key.code = code;
+        key.symbol = sym;
+        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, True, nullptr, us / 2);
+        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, False, nullptr, us / 2);
     }
 
     void internAtoms() {
@@ -234,7 +313,7 @@ void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPe
     // Key by key as keysyms rather than xdo's text typing, which reads the text through the C
     // locale and drops every Chinese character when that is not UTF-8.
     for (uint32_t cp : codePoints(utf8))
-        xdo_send_keysequence_window(m_impl->xdo, CURRENTWINDOW, keysymName(cp).c_str(), us);
+        m_impl->typeCharacter(cp, us);
 }
 
 void X11WindowBeneath::sendKeys(WindowId window, std::string_view sequence) {
@@ -257,7 +336,8 @@ bool X11WindowBeneath::isTerminal(WindowId window) {
 
 bool X11WindowBeneath::holdsHighlight(WindowId window) {
     xcb_connection_t* c = m_impl->c;
-    auto owner = reply(c, xcb_get_selection_owner(c, XCB_ATOM_PRIMARY), xcb_get_selection_owner_reply);
+    auto owner =
+        reply(c, xcb_get_selection_owner(c, XCB_ATOM_PRIMARY), xcb_get_selection_owner_reply);
     if (!owner || owner->owner == XCB_NONE) return false;
     // Toolkits own the selection through a hidden window of their own, not the top-level one;
     // every window a program makes carries its connection's resource base.

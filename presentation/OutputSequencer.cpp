@@ -63,7 +63,8 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
     m_target = *target;
     m_beneath.activate(m_target);
     if (!options.wholeText) {
-        typeFrom(0);
+        // The window manager hands the focus over in its own time; keys sent at once are lost.
+        later(kPasteStepMs, [this] { typeFrom(0); });
         return;
     }
     later(kPasteStepMs, [this] {

@@ -86,6 +86,8 @@ class BeneathTest : public QObject {
     }
     void expectEditorText(const QString& expected) {
         settle();
+        // The calculator has asked to come back: its activation must not land after the editor's.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), kDeadlineMs);
         activate(m_editorId);
         QTRY_COMPARE_WITH_TIMEOUT(saved(), expected, kDeadlineMs);
     }
@@ -159,9 +161,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, typed);
         m_window->popupMenu()->findChild<QAction*>(form)->trigger();
-        qDebug() << "DBG0" << lcd().c_str() << tape() << int(m_window->outputForm());
         keys({"k1", "k2", "kadd", "k3", "kdy"});
-        qDebug() << "DBG1" << lcd().c_str() << tape() << int(m_window->outputForm());
         expectEditorText(typed);
         screenshot("typed-" + form + ".png");
         m_window->popupMenu()->findChild<QAction*>("N8")->trigger();

@@ -76,26 +76,26 @@ TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
         {"characters, then space and Enter",
          "15",
          characters(true, true),
-         {"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms", "24 keys 7 space",
-          "24 keys 7 Return"},
-         {"324 raise", "324 above"}},
+         {"0 activate 7", "50 type 7 '1' 12ms", "62 type 7 '5' 12ms", "74 keys 7 space",
+          "74 keys 7 Return"},
+         {"374 raise", "374 above"}},
         {"characters alone, not kept above",
          "-3",
          characters(false, false, false),
-         {"0 activate 7", "0 type 7 '-' 12ms", "12 type 7 '3' 12ms"},
-         {"324 raise"}},
+         {"0 activate 7", "50 type 7 '-' 12ms", "62 type 7 '3' 12ms"},
+         {"374 raise"}},
         {"Chinese characters at the slower pace, each typed whole",
          "壹拾伍圆整",
          characters(false, true),
-         {"0 activate 7", "0 type 7 '壹' 30ms", "30 type 7 '拾' 30ms", "60 type 7 '伍' 30ms",
-          "90 type 7 '圆' 30ms", "120 type 7 '整' 30ms", "150 keys 7 Return"},
-         {"450 raise", "450 above"}},
+         {"0 activate 7", "50 type 7 '壹' 30ms", "80 type 7 '拾' 30ms", "110 type 7 '伍' 30ms",
+          "140 type 7 '圆' 30ms", "170 type 7 '整' 30ms", "200 keys 7 Return"},
+         {"500 raise", "500 above"}},
         {"each character at its own pace",
          "￥1.5",
          characters(true, false),
-         {"0 activate 7", "0 type 7 '￥' 30ms", "30 type 7 '1' 12ms", "42 type 7 '.' 12ms",
-          "54 type 7 '5' 12ms", "66 keys 7 space"},
-         {"366 raise", "366 above"}},
+         {"0 activate 7", "50 type 7 '￥' 30ms", "80 type 7 '1' 12ms", "92 type 7 '.' 12ms",
+          "104 type 7 '5' 12ms", "116 keys 7 space"},
+         {"416 raise", "416 above"}},
         {"whole text with space and Enter",
          "7*6=42",
          wholeText(true, true),
@@ -183,7 +183,7 @@ TEST_F(OutputSequencerTest, OptionsFollowTheSettings) {
     clock.drain();
     EXPECT_EQ(
         beneath.described(),
-        (std::vector<std::string>{"200 activate 9", "200 type 9 '4' 12ms", "212 keys 9 Return"}));
+        (std::vector<std::string>{"200 activate 9", "250 type 9 '4' 12ms", "262 keys 9 Return"}));
 }
 
 TEST_F(OutputSequencerTest, TheTargetGetsTheFocusBackWhenTheCalculatorTookIt) {
@@ -191,14 +191,14 @@ TEST_F(OutputSequencerTest, TheTargetGetsTheFocusBackWhenTheCalculatorTookIt) {
         SCOPED_TRACE(whole ? "whole text" : "characters");
         beneath.calls.clear();
         sequencer->findwindows("15", whole ? wholeText(true, false) : characters(true, false));
-        clock.advance(5);
+        clock.advance(55);
         beneath.focus = kCalculator; // the user clicks the next key
         clock.drain();
         std::vector<std::string> kinds;
         for (const platform::FakeCall& c : beneath.calls)
             kinds.push_back(c.describe().substr(std::to_string(c.at).size() + 1));
         const std::vector<std::string> expected =
-            whole ? std::vector<std::string>{"activate 7", "activate 7", "keys 7 ctrl+v",
+            whole ? std::vector<std::string>{"activate 7", "keys 7 ctrl+v", "activate 7",
                                              "keys 7 space"}
                   : std::vector<std::string>{"activate 7", "type 7 '1' 12ms", "activate 7",
                                              "type 7 '5' 12ms", "keys 7 space"};
@@ -230,11 +230,11 @@ TEST_F(OutputSequencerTest, InputDuringTheDeliveryWaitsAndRunsOnceInOrder) {
     EXPECT_EQ(ran, 1);
     clock.drain();
     EXPECT_EQ(ran, 3);
-    EXPECT_EQ(events, (std::vector<std::string>{"0 key while idle", "324 raise", "324 first key",
-                                                "636 raise", "636 second key"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"0 key while idle", "374 raise", "374 first key",
+                                                "736 raise", "736 second key"}));
     EXPECT_EQ(beneath.described(),
-              (std::vector<std::string>{"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms",
-                                        "324 activate 7", "324 type 7 '8' 12ms"}));
+              (std::vector<std::string>{"0 activate 7", "50 type 7 '1' 12ms", "62 type 7 '5' 12ms",
+                                        "374 activate 7", "424 type 7 '8' 12ms"}));
     EXPECT_FALSE(sequencer->busy());
 }
 
@@ -247,7 +247,7 @@ TEST_F(OutputSequencerTest, AWaitingKeyThatStartsAnOutputHoldsBackTheKeysAfterIt
     sequencer->whenIdle([&] { note("next key"); });
     clock.drain();
     EXPECT_EQ(events,
-              (std::vector<std::string>{"312 raise", "312 Equals", "624 raise", "624 next key"}));
+              (std::vector<std::string>{"362 raise", "362 Equals", "724 raise", "724 next key"}));
 }
 
 // The grab: the highlighted text first, without a keystroke; otherwise Ctrl+C and the
@@ -301,8 +301,8 @@ TEST_F(GrabTest, CopiesWhenNothingIsHighlightedAndWaitsForTheClipboard) {
     clock.drain();
     sequencer->clipboardChanged();
     EXPECT_EQ(beneath.described(), (std::vector<std::string>{"0 activate 7", "0 keys 7 ctrl+c"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "180 copied", "180 raise",
-                                                "180 above", "180 grabbed '=(2+3)*4;'"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "180 copied", "180 raise", "180 above",
+                                                "180 grabbed '=(2+3)*4;'"}));
     EXPECT_FALSE(sequencer->busy());
 }
 
@@ -345,9 +345,9 @@ TEST_F(GrabTest, WaitsForADeliveryAndHoldsTheKeysAfterIt) {
     copyAnswers(400, "3");
     clock.drain();
     EXPECT_EQ(beneath.described(),
-              (std::vector<std::string>{"0 activate 7", "0 type 7 '1' 12ms", "12 type 7 '5' 12ms",
-                                        "324 activate 7", "324 keys 7 ctrl+c"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"324 raise", "324 copying", "400 copied",
+              (std::vector<std::string>{"0 activate 7", "50 type 7 '1' 12ms", "62 type 7 '5' 12ms",
+                                        "374 activate 7", "374 keys 7 ctrl+c"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"374 raise", "374 copying", "400 copied",
                                                 "400 raise", "400 grabbed '3'", "400 key"}));
 }
 
