@@ -204,10 +204,13 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, formula);
         setEditorText(selection, true);
+        QGuiApplication::clipboard()->setText("untouched");
         click("input_hand");
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(lcd()), shown, kDeadlineMs);
         if (!formula.isEmpty()) QCOMPARE(tape(), QString::fromUtf8("输入:") + formula);
-        // The editor was not touched: its text stays highlighted and unchanged.
+        screenshot(QString("grab-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        // Taken without Ctrl+C: the clipboard is as it was, the editor's text unchanged.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
         expectEditorText(selection);
     }
 

@@ -296,6 +296,23 @@ TEST(X11WindowBeneath, TypesIntoTheFocusedTargetOnly) {
     EXPECT_EQ(reached, (std::vector<std::pair<WindowId, uint32_t>>{{target, XK_7}}));
 }
 
+// Toolkits own the highlighted text through a hidden window of their own.
+TEST(X11WindowBeneath, TellsWhoseProgramHoldsTheHighlightedText) {
+    auto beneath = X11WindowBeneath::open();
+    ASSERT_TRUE(beneath);
+    Client editor;
+    Client other;
+    const WindowId window = editor.window("editor");
+    const WindowId hidden = editor.window("selection owner");
+    EXPECT_FALSE(beneath->holdsHighlight(window));
+    xcb_set_selection_owner(editor.c, hidden, XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
+    editor.sync();
+    EXPECT_TRUE(beneath->holdsHighlight(window));
+    xcb_set_selection_owner(other.c, other.window("elsewhere"), XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
+    other.sync();
+    EXPECT_FALSE(beneath->holdsHighlight(window));
+}
+
 TEST(X11GlobalHotkey, GrabsEveryLockCombinationAndTellsATakenKey) {
     Client ours;
     Client another;
