@@ -1,5 +1,6 @@
 #include "desktop/MainWindow.h"
 
+#include "desktop/Accessibility.h"
 #include "desktop/Controls.h"
 #include "desktop/HelpWindow.h"
 #include "desktop/KeyboardInput.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setFixedSize(kWindowSize);
     move(255, 221);
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) m_live.store(settingKey(&Settings::Device_AutoCopyTo));
@@ -163,6 +165,16 @@ void MainWindow::buildKeys() {
         m_keys[i] = new KeyWidget(this, k);
         m_keys[i]->show();
     }
+    // Tab goes through the keys as they are read: row by row, left to right.
+    std::vector<KeyWidget*> order;
+    for (KeyWidget* k : m_keys)
+        if (k) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [](KeyWidget* a, KeyWidget* b) {
+        const int rowA = a->y() / 20, rowB = b->y() / 20;
+        return rowA != rowB ? rowA < rowB : a->x() < b->x();
+    });
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 const QImage& MainWindow::switchPicture(NumberBase base) {
@@ -238,8 +250,8 @@ void MainWindow::closeWithConfirmation() {
 // No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
     if (windowStates() && window->windowHandle())
-        windowStates()->setSkipTaskbar(static_cast<platform::WindowId>(window->windowHandle()->winId()),
-                                       true);
+        windowStates()->setSkipTaskbar(
+            static_cast<platform::WindowId>(window->windowHandle()->winId()), true);
 }
 
 void MainWindow::applyStayOnTop(bool on) {
@@ -281,6 +293,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // The keyboard works the calculator: it takes the focus whenever it shows, also under window
 // managers that leave a new window unfocused.
 void MainWindow::takeFocus() {
+    // The window itself, not the first key in the Tab chain: Enter is Equals until the user tabs.
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     activateWindow();
     void* c = xcbConnection();
     if (!c || !windowHandle()) return;
@@ -291,11 +305,10 @@ void MainWindow::takeFocus() {
     });
 }
 
-// What the first paint does not need: the key controls (transparent until pressed), the
-// accessible names, and the icon (decoding it loads Qt's picture plugins).
+// What the first paint does not need: the key controls (transparent until pressed) and the
+// icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
     buildKeys();
-    nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }
 
@@ -313,6 +326,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     if (!m_firstShow) return;
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());

@@ -3,6 +3,7 @@
 #include "desktop/MainWindow.h"
 #include "desktop/SettingsPanel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -158,9 +159,70 @@ private slots:
             QWidget* w = key(k.name);
             QVERIFY2(w, k.name);
             QCOMPARE(w->geometry(), QRect(k.rect.x, k.rect.y, k.rect.w, k.rect.h));
-            QVERIFY(!w->accessibleName().isEmpty());
         }
         QCOMPARE(key("kycf")->toolTip(), QString::fromUtf8("n次方(右键为n次方根)"));
+    }
+
+    // What a screen reader is given: push buttons named in words that press through their action,
+    // the LCD read as a number with the indicators described, the base switch valued by its base.
+    void screenReaderSeesNamedOperableControls() {
+        start();
+        for (size_t i = 0; i < keyCount(); ++i) {
+            const KeyDef& k = keyDef(static_cast<KeyId>(i));
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(key(k.name));
+            QVERIFY2(a, k.name);
+            const QString name = a->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty() && name != k.name, k.name);
+            if (k.id == KeyId::Image5) continue;
+            QCOMPARE(a->role(), QAccessible::Button);
+            QVERIFY(a->state().focusable);
+        }
+        auto press = [this](const char* spoken) {
+            for (size_t i = 0; i < keyCount(); ++i) {
+                QAccessibleInterface* a =
+                    QAccessible::queryAccessibleInterface(key(keyDef(static_cast<KeyId>(i)).name));
+                if (a->text(QAccessible::Name) != QString::fromUtf8(spoken)) continue;
+                a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+            QFAIL(spoken);
+        };
+        for (const char* k : {"1", "2", "加", "3", "等于"})
+            press(k);
+        QCOMPARE(lcd(), std::string("15"));
+        QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(key("screen_font"));
+        QCOMPARE(screen->text(QAccessible::Name), QString("15"));
+        QVERIFY(!screen->text(QAccessible::Description).contains(QString::fromUtf8("存储")));
+        press("存储数值");
+        QVERIFY(screen->text(QAccessible::Description).contains(QString::fromUtf8("存储")));
+        QAccessibleInterface* dial = QAccessible::queryAccessibleInterface(key("Image5"));
+        QCOMPARE(dial->text(QAccessible::Value), QString::fromUtf8("十进制"));
+        dial->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(dial->text(QAccessible::Value), QString::fromUtf8("八进制"));
+        QCOMPARE(lcd(), std::string("17"));
+    }
+
+    // Tab walks the keys as they are read; Space presses the one that has the focus, and the
+    // calculator's own keys keep working meanwhile.
+    void tabReachesTheKeysInReadingOrder() {
+        start();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // Until the user tabs, the window itself has the focus: Enter is Equals, not a key.
+        QCOMPARE(QApplication::focusWidget(), m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first);
+        // The top row: M÷, the voice key, then backspace.
+        QCOMPARE(first->objectName(), QString("mdiv"));
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("voice"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("tg"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QCOMPARE(lcd(), std::string("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // backspace
+        QCOMPARE(lcd(), std::string("0"));
     }
 
     void mouseComputesAndTheLcdShowsTheGlyphs() {
