@@ -103,9 +103,15 @@ private:
     }
 };
 
+// Set once something asked for the LCD: until then nobody listens to its changes.
+bool lcdAsked = false;
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* k = qobject_cast<KeyWidget*>(object)) return new KeyAccessible(k);
-    if (auto* l = qobject_cast<LcdWidget*>(object)) return new LcdAccessible(l);
+    if (auto* l = qobject_cast<LcdWidget*>(object)) {
+        lcdAsked = true;
+        return new LcdAccessible(l);
+    }
     if (auto* s = qobject_cast<SwitchWidget*>(object)) return new SwitchAccessible(s);
     return nullptr;
 }
@@ -144,7 +150,9 @@ QString indicatorWords(const Indicators& i) {
 }
 
 void announceLcdChange(QWidget* lcd, bool indicatorsChanged) {
-    if (!QAccessible::isActive()) return;
+    // Asking whether accessibility is active starts Qt's bridge to the session bus, which costs
+    // milliseconds at start-up: only once a screen reader has looked at the LCD.
+    if (!lcdAsked || !QAccessible::isActive()) return;
     QAccessibleEvent name(lcd, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     QAccessibleValueChangeEvent value(lcd, readableLcd(windowOf(lcd)->calculator().screen().lcd));

@@ -332,8 +332,9 @@ void MainWindow::showEvent(QShowEvent* e) {
     m_calc->start(m_welcome.toStdString());
     syncScreen();
     m_keyboard->setEnabled(true);
-    keepOffTaskbar(this);
-    if (m_settings.Device_Windows_Top) applyStayOnTop(true);
+    if (windowStates() && windowHandle())
+        windowStates()->setBeforeFirstShow(static_cast<platform::WindowId>(windowHandle()->winId()),
+                                           m_settings.Device_Windows_Top, true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
