@@ -86,6 +86,7 @@ FormulaPanelView::FormulaPanelView(QWidget* window, Calculator& calc)
 void FormulaPanelView::open() {
     show();
     raise();
+    if (m_selectionStart >= 0) m_input->setSelection(m_selectionStart, m_selectionLength);
     m_input->paste();
     m_input->setFocus(Qt::OtherFocusReason);
     m_input->selectAll();
@@ -102,6 +103,11 @@ void FormulaPanelView::calculate() {
 
 // Enter calculates, whatever the modifiers.
 bool FormulaPanelView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_input && event->type() == QEvent::FocusOut) {
+        m_selectionStart =
+            m_input->hasSelectedText() ? m_input->selectionStart() : m_input->cursorPosition();
+        m_selectionLength = static_cast<int>(m_input->selectedText().size());
+    }
     if (watched == m_input && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -35,6 +35,10 @@ private:
     QLineEdit* m_input;
     QLineEdit* m_output;
     QCheckBox* m_singleStep;
+    // The input box's selection as the focus left it: leaving the box clears it, but the next
+    // opening pastes over it.
+    int m_selectionStart = -1;
+    int m_selectionLength = 0;
 };
 
 } // namespace tessaro

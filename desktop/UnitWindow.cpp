@@ -79,8 +79,8 @@ QLabel* label(QWidget* parent, const char* name, const char* text, QRect at, con
     l->setObjectName(name);
     l->setFont(songti(pixels));
     setTextColour(l, colour);
-    // The stand-in face may be wider than the design's; the text is never cut.
-    at.setWidth(std::max(at.width(), l->sizeHint().width()));
+    // The stand-in face may be larger than the design's; the text is never cut.
+    at.setSize(at.size().expandedTo(l->sizeHint()));
     l->setGeometry(at);
     return l;
 }
