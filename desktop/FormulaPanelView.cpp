@@ -27,11 +27,8 @@ constexpr int kHelpTop = 124;
 constexpr int kHelpLine = 16;
 
 QToolButton* flatButton(QWidget* parent, const char* name, const char* caption, QRect at) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(u8(caption));
+    auto* b = panelButton<QToolButton>(parent, name, caption, at);
     b->setAutoRaise(true);
-    b->setGeometry(at);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -40,12 +37,7 @@ QToolButton* flatButton(QWidget* parent, const char* name, const char* caption, 
 
 FormulaPanelView::FormulaPanelView(QWidget* window, Calculator& calc)
     : QFrame(window), m_calc(calc) {
-    setObjectName("bds_js");
-    setGeometry(8, 138, 414, 239);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setBackground(this, kMoneyGreen);
-    setFont(songti(12));
+    setUpPanel(this, "bds_js", {8, 138, 414, 239}, kMoneyGreen, 12);
 
     QFont big = songti(16);
     m_input = labelledEdit(this, "input_gs", "输入公式:", {8, 21, kBoxWidth, 26});

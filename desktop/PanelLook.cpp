@@ -1,5 +1,6 @@
 #include "desktop/PanelLook.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +11,15 @@ QFont songti(int pixels) {
     QFont f(QStringLiteral("WenQuanYi Zen Hei"));
     f.setPixelSize(pixels);
     return f;
+}
+
+void setUpPanel(QFrame* panel, const char* name, QRect at, const QColor& background, int pixels) {
+    panel->setObjectName(name);
+    panel->setGeometry(at);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    setBackground(panel, background);
+    panel->setFont(songti(pixels));
 }
 
 QLineEdit* labelledEdit(QWidget* parent, const char* name, const char* label, QRect box) {

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class QFrame;
 class QLineEdit;
 class QWidget;
 
@@ -23,9 +24,22 @@ inline QString u8(const char* s) { return QString::fromUtf8(s); }
 // The CJK face the tape line already uses, so no other font is loaded.
 QFont songti(int pixels);
 
+// A raised panel of the main window: its name, place, colour and font.
+void setUpPanel(QFrame* panel, const char* name, QRect at, const QColor& background, int pixels);
+
 // An edit box at `box` with its label standing above it; the label is its buddy, so screen
 // readers call the box by the label's text.
 QLineEdit* labelledEdit(QWidget* parent, const char* name, const char* label, QRect box);
+
+// A button of a panel with its name, caption and place.
+template <class Button>
+Button* panelButton(QWidget* parent, const char* name, const char* caption, QRect at) {
+    auto* b = new Button(parent);
+    b->setObjectName(name);
+    b->setText(u8(caption));
+    b->setGeometry(at);
+    return b;
+}
 
 // Sets one colour for a widget's text, or its background, across all its colour roles.
 void setTextColour(QWidget* w, const QColor& c);

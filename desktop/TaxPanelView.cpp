@@ -29,9 +29,8 @@ QLineEdit* edit(QWidget* box, const EditDef& d) {
 
 QPushButton* button(QWidget* box, const char* name, const char* caption, const char* picture,
                     QPoint at) {
-    auto* b = new QPushButton(QIcon(QPixmap::fromImage(resourceImage(picture))), u8(caption), box);
-    b->setObjectName(name);
-    b->setGeometry(QRect(at, QSize(75, 25)));
+    auto* b = panelButton<QPushButton>(box, name, caption, QRect(at, QSize(75, 25)));
+    b->setIcon(QIcon(QPixmap::fromImage(resourceImage(picture))));
     return b;
 }
 
@@ -39,12 +38,7 @@ QPushButton* button(QWidget* box, const char* name, const char* caption, const c
 
 TaxPanelView::TaxPanelView(QWidget* window, LiveSettings& settings)
     : QFrame(window), m_tax(settings) {
-    setObjectName("grsds_panel");
-    setGeometry(8, 150, 417, 177);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setBackground(this, palette().color(QPalette::Button));
-    setFont(songti(11));
+    setUpPanel(this, "grsds_panel", {8, 150, 417, 177}, palette().color(QPalette::Button), 11);
 
     auto* group = new QGroupBox(u8("个人所得税计算"), this);
     group->setObjectName("GroupBox7");

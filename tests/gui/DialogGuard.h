@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <memory>
+
 // Answers every message box that opens, with the button given, and remembers its text.
 class DialogAnswerer : public QObject {
 public:
@@ -64,3 +66,10 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Ends the watch: what the watchdog had to close, or nothing.
+inline QString endWatch(std::unique_ptr<DialogWatchdog>& watchdog) {
+    const QStringList unexpected = watchdog->unexpected;
+    watchdog.reset();
+    return unexpected.isEmpty() ? QString() : "unexpected dialog: " + unexpected.join("; ");
+}

@@ -77,9 +77,8 @@ private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
     void cleanup() {
         m_window.reset();
-        const QStringList unexpected = m_watchdog->unexpected;
-        m_watchdog.reset();
-        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
+        const QString unexpected = endWatch(m_watchdog);
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     }
 
     void nothingIsMadeBeforeItIsUsed() {
