@@ -8,6 +8,7 @@
 #include "desktop/PopupMenu.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
+#include "desktop/ToolPanels.h"
 #include "desktop/UnitWindow.h"
 #include "platform/X11WindowState.h"
 
@@ -48,7 +49,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
           },
           [this] { warnOfFailedWrite(); }),
       // The unit window follows every drag, shown or not.
-      m_drag(this, [this](QPoint step) { m_unitWindow->move(m_unitWindow->pos() + step); }) {
+      m_drag(this, [this](QPoint step) { m_tools->followDrag(step); }) {
     setObjectName("computer_qel");
     setWindowTitle("Tessaro");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -121,7 +122,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_tape->setPalette(tapePalette);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
-    m_unitWindow = std::make_unique<UnitWindow>();
+    m_tools = std::make_unique<ToolPanels>(*this, *m_core, m_enginePorts, m_displayPorts);
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
@@ -146,7 +147,7 @@ QWidget* MainWindow::helpWindow() {
     if (!m_help) m_help = std::make_unique<HelpWindow>();
     return m_help.get();
 }
-QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
+QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
 
 const QImage& MainWindow::glyph(char c) const {
     static const QImage none;
@@ -195,6 +196,8 @@ QMenu* MainWindow::popupMenu() {
         panel->show();
         panel->raise();
     });
+    connect(m_menu->item("N9"), &QAction::triggered, m_tools.get(), &ToolPanels::openFormulaPanel);
+    connect(m_menu->item("N19"), &QAction::triggered, m_tools.get(), &ToolPanels::openTaxPanel);
     connect(m_menu, &PopupMenu::autoOutputToggled, this, [this](bool on) {
         m_live.set(&Settings::Device_AutoCopyTo, on ? "1" : "0");
         m_menu->showAutoOutput(on);
@@ -215,6 +218,7 @@ void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
 
 void MainWindow::releaseKey(KeyId id, MouseButton button) {
     m_calc->release(id, button);
+    m_tools->keyReleased(id, button);
     syncScreen();
 }
 
@@ -247,7 +251,6 @@ void MainWindow::closeWithConfirmation() {
     close();
 }
 
-// No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
     if (windowStates() && window->windowHandle())
         windowStates()->setSkipTaskbar(
@@ -339,7 +342,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (m_help) m_help->hide();
-    m_unitWindow->hide();
+    m_tools->closeUnitWindow();
     QWidget::closeEvent(e);
     qApp->quit();
 }

@@ -399,6 +399,21 @@ def menu_picture(kind):
     return img.resize((16, 16), Image.LANCZOS)
 
 
+def button_picture(kind):
+    """The small pictures on the tax panel's buttons: an equals sign on a key, a red cross."""
+    big = (16 * SS, 16 * SS)
+    img = Image.new("RGBA", big, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if kind == "calc":
+        d.rounded_rectangle((1 * SS, 1 * SS, 15 * SS, 15 * SS), radius=3 * SS, fill=(226, 124, 38, 255), outline=(150, 72, 16, 255), width=SS)
+        for y in (6, 10):
+            d.rounded_rectangle((4 * SS, y * SS - SS, 12 * SS, y * SS + SS), radius=SS // 2, fill=(255, 255, 255, 255))
+    else:
+        for a, b in (((4, 4), (12, 12)), ((12, 4), (4, 12))):
+            d.line([(a[0] * SS, a[1] * SS), (b[0] * SS, b[1] * SS)], fill=(196, 40, 32, 255), width=int(2.6 * SS))
+    return img.resize((16, 16), Image.LANCZOS)
+
+
 # --- file writers --------------------------------------------------------------------------
 
 def save_bmp_palette(img, path, bits):
@@ -505,6 +520,8 @@ def main():
     icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
     for kind in ("checked", "unchecked", "check"):
         menu_picture(kind).save(os.path.join(icon_dir, f"menu-{kind}.png"))
+    for kind in ("calc", "close"):
+        button_picture(kind).save(os.path.join(icon_dir, f"tax-{kind}.png"))
 
     contact_sheet(up, down, switches, glyphs, indicators)
 
