@@ -79,7 +79,8 @@ QLabel* label(QWidget* parent, const char* name, const char* text, QRect at, con
     l->setObjectName(name);
     l->setFont(songti(pixels));
     setTextColour(l, colour);
-    // The substitute font may be larger than the one the layout was drawn for; the text is never cut.
+    // The substitute font may be larger than the one the layout was drawn for: the text is
+    // never cut.
     at.setSize(at.size().expandedTo(l->sizeHint()));
     l->setGeometry(at);
     return l;
