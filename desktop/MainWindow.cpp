@@ -1,5 +1,6 @@
 #include "desktop/MainWindow.h"
 
+#include "desktop/Accessibility.h"
 #include "desktop/Controls.h"
 #include "desktop/HelpWindow.h"
 #include "desktop/KeyboardInput.h"
@@ -7,6 +8,7 @@
 #include "desktop/PopupMenu.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
+#include "desktop/ToolPanels.h"
 #include "desktop/UnitWindow.h"
 #include "desktop/WindowBeneathLink.h"
 #include "platform/X11WindowState.h"
@@ -48,7 +50,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
           },
           [this] { warnOfFailedWrite(); }),
       // The unit window follows every drag, shown or not.
-      m_drag(this, [this](QPoint step) { m_unitWindow->move(m_unitWindow->pos() + step); }) {
+      m_drag(this, [this](QPoint step) { m_tools->followDrag(step); }) {
     setObjectName("computer_qel");
     setWindowTitle("Tessaro");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,6 +58,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setFixedSize(kWindowSize);
     move(255, 221);
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) m_live.store(settingKey(&Settings::Device_AutoCopyTo));
@@ -135,7 +138,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_tape->setPalette(tapePalette);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
-    m_unitWindow = std::make_unique<UnitWindow>();
+    m_tools = std::make_unique<ToolPanels>(*this, *m_core, m_enginePorts, m_displayPorts);
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
@@ -160,7 +163,7 @@ QWidget* MainWindow::helpWindow() {
     if (!m_help) m_help = std::make_unique<HelpWindow>();
     return m_help.get();
 }
-QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
+QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
 
 const QImage& MainWindow::glyph(char c) const {
     static const QImage none;
@@ -179,6 +182,16 @@ void MainWindow::buildKeys() {
         m_keys[i] = new KeyWidget(this, k);
         m_keys[i]->show();
     }
+    // Tab goes through the keys as they are read: row by row, left to right.
+    std::vector<KeyWidget*> order;
+    for (KeyWidget* k : m_keys)
+        if (k) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [](KeyWidget* a, KeyWidget* b) {
+        const int rowA = a->y() / 20, rowB = b->y() / 20;
+        return rowA != rowB ? rowA < rowB : a->x() < b->x();
+    });
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 const QImage& MainWindow::switchPicture(NumberBase base) {
@@ -199,6 +212,8 @@ QMenu* MainWindow::popupMenu() {
         panel->show();
         panel->raise();
     });
+    connect(m_menu->item("N9"), &QAction::triggered, m_tools.get(), &ToolPanels::openFormulaPanel);
+    connect(m_menu->item("N19"), &QAction::triggered, m_tools.get(), &ToolPanels::openTaxPanel);
     connect(m_menu, &PopupMenu::autoOutputToggled, this, [this](bool on) {
         m_live.set(&Settings::Device_AutoCopyTo, on ? "1" : "0");
         m_menu->showAutoOutput(on);
@@ -221,6 +236,7 @@ void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
 void MainWindow::releaseKey(KeyId id, MouseButton button) {
     if (m_beneath->holdRelease([=, this] { releaseKey(id, button); })) return;
     m_calc->release(id, button);
+    m_tools->keyReleased(id, button);
     syncScreen();
 }
 
@@ -253,7 +269,6 @@ void MainWindow::closeWithConfirmation() {
     close();
 }
 
-// No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
     if (windowStates() && window->windowHandle())
         windowStates()->setSkipTaskbar(
@@ -299,6 +314,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // The keyboard works the calculator: it takes the focus whenever it shows, also under window
 // managers that leave a new window unfocused.
 void MainWindow::takeFocus(bool insist) {
+    // The window itself, not the first key in the Tab chain: Enter is Equals until the user tabs.
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     activateWindow();
     void* c = xcbConnection();
     if (!c || !windowHandle()) return;
@@ -310,13 +327,12 @@ void MainWindow::takeFocus(bool insist) {
     });
 }
 
-// What the first paint does not need: the key controls (transparent until pressed), the
-// accessible names, and the icon (decoding it loads Qt's picture plugins).
+// What the first paint does not need: the key controls (transparent until pressed) and the
+// icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
     buildKeys();
     new HandControl(
         m_lcd, [this] { hideSettingsPanel(); }, [this] { m_beneath->grab(); });
-    nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }
 
@@ -334,18 +350,20 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     if (!m_firstShow) return;
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();
     m_keyboard->setEnabled(true);
-    keepOffTaskbar(this);
-    if (m_settings.Device_Windows_Top) applyStayOnTop(true);
+    if (windowStates() && windowHandle())
+        windowStates()->setBeforeFirstShow(static_cast<platform::WindowId>(windowHandle()->winId()),
+                                           m_settings.Device_Windows_Top, true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (m_help) m_help->hide();
-    m_unitWindow->hide();
+    m_tools->closeUnitWindow();
     QWidget::closeEvent(e);
     qApp->quit();
 }

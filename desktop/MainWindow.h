@@ -31,7 +31,7 @@ class SettingsPanel;
 class PopupMenu;
 class KeyboardInput;
 class HelpWindow;
-class UnitWindow;
+class ToolPanels;
 class WindowBeneathLink;
 
 class MainWindow : public QWidget {
@@ -45,7 +45,10 @@ public:
     const Settings& settings() const { return m_settings; }
     OutputForm outputForm() const { return m_form; }
     QWidget* helpWindow();
+    // Null until the unit key first opens it.
     QWidget* unitWindow() const;
+    // The formula and tax panels, the constants table and the unit window, made on first use.
+    ToolPanels& tools() { return *m_tools; }
     QMenu* popupMenu();
     const QImage& switchPicture(NumberBase base);
     SettingsPanel* settingsPanel();
@@ -63,6 +66,8 @@ public:
     void applyStayOnTop(bool on);
     void showPopupMenu(QPoint globalPos);
     void hideSettingsPanel();
+    // No window of the program has a taskbar button.
+    void keepOffTaskbar(QWidget* window);
 
     // Drawn from the engine's screen after every change.
     void syncScreen();
@@ -95,7 +100,6 @@ private:
     void afterFirstPaint();
     // Insisting: the input focus taken when the window manager has not given it in 300 ms.
     void takeFocus(bool insist = true);
-    void keepOffTaskbar(QWidget* window);
     platform::WindowStates* windowStates();
 
     std::unique_ptr<Preloader> m_preloader;
@@ -125,7 +129,7 @@ private:
     KeyboardInput* m_keyboard = nullptr;
     SettingsPanel* m_panel = nullptr;
     std::unique_ptr<HelpWindow> m_help;
-    std::unique_ptr<UnitWindow> m_unitWindow;
+    std::unique_ptr<ToolPanels> m_tools;
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
     std::unique_ptr<WindowBeneathLink> m_beneath;
