@@ -296,6 +296,25 @@ TEST(X11WindowBeneath, TypesIntoTheFocusedTargetOnly) {
     EXPECT_EQ(reached, (std::vector<std::pair<WindowId, uint32_t>>{{target, XK_7}}));
 }
 
+// A character the keyboard lacks is typed on a key bound to it; the binding outlasts the next
+// character, so a target that reads its keys late still reads the right ones.
+TEST(X11WindowBeneath, TypesCharactersTheKeyboardLacksOnKeysThatKeepThem) {
+    auto beneath = X11WindowBeneath::open();
+    ASSERT_TRUE(beneath);
+    Client client;
+    const WindowId target = client.window("late reader");
+    client.mapAndWait(target);
+    beneath->activate(target);
+    ASSERT_TRUE(eventually([&] { return client.focus() == target; }));
+    beneath->typeText(target, "人民", 12);
+    beneath->typeText(target, "人", 12);
+    // Read only now, after all of them were typed.
+    std::vector<uint32_t> syms;
+    for (const auto& [sym, state] : client.keyPresses(target))
+        syms.push_back(sym);
+    EXPECT_EQ(syms, (std::vector<uint32_t>{0x1004eba, 0x1006c11, 0x1004eba}));
+}
+
 // Toolkits own the highlighted text through a hidden window of their own.
 TEST(X11WindowBeneath, TellsWhoseProgramHoldsTheHighlightedText) {
     auto beneath = X11WindowBeneath::open();
