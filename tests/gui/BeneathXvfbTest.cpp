@@ -187,7 +187,7 @@ private slots:
     void grabsTheHighlightedText_data() {
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("formula"); // the tape line starts with it
         QTest::newRow("numbers apart") << "12 30 8"
                                        << "50"
                                        << "12+30+8";
@@ -197,7 +197,8 @@ private slots:
         QString column;
         for (int i = 1; i <= 10000; ++i)
             column += QString::number(i) + ".25\n";
-        QTest::newRow("a column of 10,000 numbers") << column << "50007500" << QString();
+        QTest::newRow("a column of 10,000 numbers") << column << "50007500"
+                                                    << "1.25+2.25+3.25+";
     }
     void grabsTheHighlightedText() {
         QFETCH(QString, selection);
@@ -207,7 +208,9 @@ private slots:
         QGuiApplication::clipboard()->setText("untouched");
         click("input_hand");
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(lcd()), shown, kDeadlineMs);
-        if (!formula.isEmpty()) QCOMPARE(tape(), QString::fromUtf8("输入:") + formula);
+        QVERIFY2(tape().startsWith(QString::fromUtf8("输入:") + formula),
+                 qPrintable(tape().left(40)));
+        QTest::qWait(100); // painted for the picture
         screenshot(QString("grab-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
         // Taken without Ctrl+C: the clipboard is as it was, the editor's text unchanged.
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
