@@ -7,6 +7,8 @@
 #include "desktop/PopupMenu.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
+#include "desktop/ShellCommands.h"
+#include "desktop/TrayAndHotkey.h"
 #include "desktop/UnitWindow.h"
 #include "platform/X11WindowState.h"
 
@@ -136,8 +138,16 @@ SettingsPanel* MainWindow::settingsPanel() {
     if (!m_panel) {
         m_panel = new SettingsPanel(this, m_live);
         m_panel->hide();
+        reportHotkeyOnPanel();
     }
     return m_panel;
+}
+
+void MainWindow::reportHotkeyOnPanel() {
+    if (!m_panel || !m_tray) return;
+    m_panel->showHotkeyState(m_tray->hotkeyState());
+    connect(m_tray.get(), &TrayAndHotkey::hotkeyGrabbed, m_panel, &SettingsPanel::showHotkeyState,
+            Qt::UniqueConnection);
 }
 
 QWidget* MainWindow::helpWindow() {
@@ -177,6 +187,8 @@ QMenu* MainWindow::popupMenu() {
     m_menu = new PopupMenu(this);
     connect(m_menu->item("N1"), &QAction::triggered, this, &MainWindow::showHelp);
     connect(m_menu->item("N2"), &QAction::triggered, this, &MainWindow::closeWithConfirmation);
+    connect(m_menu->item("N16"), &QAction::triggered, this, [this] { makeSystemCalculator(this); });
+    connect(m_menu->item("N25"), &QAction::triggered, this, [this] { addDesktopLauncher(this); });
     connect(m_menu->item("N12"), &QAction::triggered, this, [this] {
         SettingsPanel* panel = settingsPanel();
         panel->move(46, 20);
@@ -238,8 +250,8 @@ void MainWindow::closeWithConfirmation() {
 // No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
     if (windowStates() && window->windowHandle())
-        windowStates()->setSkipTaskbar(static_cast<platform::WindowId>(window->windowHandle()->winId()),
-                                       true);
+        windowStates()->setSkipTaskbar(
+            static_cast<platform::WindowId>(window->windowHandle()->winId()), true);
 }
 
 void MainWindow::applyStayOnTop(bool on) {
@@ -291,9 +303,11 @@ void MainWindow::takeFocus() {
     });
 }
 
-// What the first paint does not need: the key controls (transparent until pressed), the
-// accessible names, and the icon (decoding it loads Qt's picture plugins).
+// What the first paint does not need: the tray and the hotkey, the key controls (transparent
+// until pressed), the accessible names, and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
+    m_tray = TrayAndHotkey::forDisplay(*this, m_live);
+    reportHotkeyOnPanel();
     buildKeys();
     nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
@@ -313,13 +327,14 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
+    // A hidden window loses its states to the window manager: every show sets them again.
+    keepOffTaskbar(this);
+    if (m_settings.Device_Windows_Top) applyStayOnTop(true);
     if (!m_firstShow) return;
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();
     m_keyboard->setEnabled(true);
-    keepOffTaskbar(this);
-    if (m_settings.Device_Windows_Top) applyStayOnTop(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -2,6 +2,7 @@
 // The calculator window `computer_qel`: the skin cut to its outline, one child control per key
 // of the key table, the LCD, the tape line and the base switch. Every press, from the mouse or
 // the keyboard, goes to the engine's one handler; the window then shows what the engine says.
+#include "desktop/CompactMode.h"
 #include "desktop/Preloader.h"
 #include "desktop/QtScheduler.h"
 #include "desktop/SettingsFile.h"
@@ -32,6 +33,7 @@ class PopupMenu;
 class KeyboardInput;
 class HelpWindow;
 class UnitWindow;
+class TrayAndHotkey;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -62,6 +64,11 @@ public:
     void applyStayOnTop(bool on);
     void showPopupMenu(QPoint globalPos);
     void hideSettingsPanel();
+    // Asks for the keyboard focus, also under window managers that hold it back.
+    void takeFocus();
+    CompactMode& compactMode() { return m_compact; }
+    // The tray icon, the tray button and the hotkey: there from the first paint on.
+    TrayAndHotkey* trayAndHotkey() const { return m_tray.get(); }
 
     // Drawn from the engine's screen after every change.
     void syncScreen();
@@ -89,7 +96,7 @@ private:
     void warnOfFailedWrite();
     void buildKeys();
     void afterFirstPaint();
-    void takeFocus();
+    void reportHotkeyOnPanel();
     void keepOffTaskbar(QWidget* window);
     platform::WindowStates* windowStates();
 
@@ -123,6 +130,8 @@ private:
     std::unique_ptr<UnitWindow> m_unitWindow;
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
+    CompactMode m_compact{*this};
+    std::unique_ptr<TrayAndHotkey> m_tray;
 
     bool m_firstShow = true;
     bool m_firstPaint = true;

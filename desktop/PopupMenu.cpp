@@ -31,8 +31,8 @@ const Item kItems[] = {
     {"N19", "* 个人所得税计算 *", Kind::Later},
     {"N10", "-", Kind::Separator},
     {"N12", "参数设置", Kind::Command},
-    {"N16", "设为系统默认计算器", Kind::Later},
-    {"N25", "添加到桌面快捷方式", Kind::Later},
+    {"N16", "设为系统默认计算器", Kind::Command},
+    {"N25", "添加到桌面快捷方式", Kind::Command},
     {"N11", "-", Kind::Separator},
     {"N2", "关闭计算器", Kind::Command},
 };

@@ -2,6 +2,7 @@
 #include "desktop/Controls.h"
 #include "desktop/MainWindow.h"
 #include "desktop/SettingsPanel.h"
+#include "tests/gui/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,62 +27,6 @@
 #include <sys/stat.h>
 
 using namespace tessaro;
-
-// Answers every message box that opens, with the button given, and remembers its text.
-class DialogAnswerer : public QObject {
-public:
-    explicit DialogAnswerer(QMessageBox::StandardButton button) : m_answer(button) {
-        ++active;
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start();
-    }
-    void answer() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible()) continue;
-            texts << box->windowTitle() + "|" + box->text();
-            QStringList captions;
-            // Without the mnemonic: "否(&N)" reads 否.
-            for (QAbstractButton* b : box->buttons())
-                captions << b->text().remove(QRegularExpression("\\(&.\\)"));
-            captions.sort();
-            buttons << captions.join(',');
-            QAbstractButton* b = box->button(m_answer);
-            if (!b) b = box->button(QMessageBox::Ok);
-            if (b) b->click();
-        }
-    }
-    ~DialogAnswerer() override { --active; }
-    QStringList texts;
-    QStringList buttons;
-    QMessageBox::StandardButton m_answer;
-    static inline int active = 0;
-
-private:
-    QTimer m_timer;
-};
-
-// A modal dialog that no test asked for would wait for a click forever: closed, and the test fails.
-class DialogWatchdog : public QObject {
-public:
-    DialogWatchdog() {
-        m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (DialogAnswerer::active) return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            unexpected << modal->windowTitle() + (box ? "|" + box->text() : QString());
-            modal->close();
-        });
-        m_timer.start();
-    }
-    QStringList unexpected;
-
-private:
-    QTimer m_timer;
-};
 
 class WindowTest : public QObject {
     Q_OBJECT
