@@ -299,7 +299,13 @@ void MainWindow::takeFocus() {
     const auto id = static_cast<uint32_t>(windowHandle()->winId());
     x11::requestActivation(c, id);
     QTimer::singleShot(300, this, [this, c, id] {
-        if (isVisible() && !isActiveWindow()) x11::setInputFocus(c, id);
+        if (!isVisible() || isActiveWindow()) return;
+        // Shown again right after being hidden, the window may have the focus that Qt still
+        // counts as lost: then only Qt needs telling.
+        if (QGuiApplication::focusWindow() == windowHandle())
+            QApplication::setActiveWindow(this);
+        else
+            x11::setInputFocus(c, id);
     });
 }
 

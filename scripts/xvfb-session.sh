@@ -1,6 +1,7 @@
 # Sourced by the scripts that need a real X display: starts Xvfb on a free display number with
-# openbox (none with XVFB_NO_WM=1), in a work folder that is removed at exit together with every
-# process in `pids`. Sets DISPLAY, `work` and `pids`; `start_calculator` starts the program on it.
+# openbox (icewm, which has a notification area, with XVFB_WM=icewm; none with XVFB_NO_WM=1), in
+# a work folder that is removed at exit together with every process in `pids`. Sets DISPLAY,
+# `work` and `pids`; `start_calculator` starts the program on it.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -24,7 +25,16 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-if [ "${XVFB_NO_WM:-0}" != 1 ]; then
+if [ "${XVFB_NO_WM:-0}" = 1 ]; then
+  :
+elif [ "${XVFB_WM:-openbox}" = icewm ]; then
+  # A home of its own: icewm keeps its preferences there.
+  mkdir -p "$work/icewm-home"
+  HOME="$work/icewm-home" icewm >"$work/icewm.log" 2>&1 &
+  pids+=($!)
+  # Ready once its notification area is there.
+  for _ in $(seq 100); do xwininfo -root -tree 2>/dev/null | grep -q '"SystemTray"' && break; sleep 0.1; done
+else
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
   sleep 0.5
