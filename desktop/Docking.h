@@ -33,7 +33,21 @@ struct DragResult {
     Docked docked;
 };
 
-// The compact outline reaches from (20, 25) to (408, 137) of the window.
+// One edge: the window snaps to it once `reached`, and comes loose when pulled more than 25
+// pixels away from it (measured from the press) with the pointer where `pointerAway` says.
+inline void edgeRule(int& position, bool& docked, bool reached, int snapTo, int pull,
+                     bool pointerAway, int looseAt) {
+    if (reached && !docked) {
+        position = snapTo;
+        docked = true;
+    } else if (docked && pull > 25 && pointerAway) {
+        position = looseAt;
+        docked = false;
+    }
+}
+
+// The compact outline reaches from (20, 25) to (408, 137) of the window: docked at the top or
+// left edge it touches the screen's edge, at the bottom it reaches 21 pixels below it.
 inline DragResult dragStep(const DragInput& in) {
     DragResult r{in.window, {}, in.docked};
     if (!in.docked.vertical) {
@@ -48,38 +62,12 @@ inline DragResult dragStep(const DragInput& in) {
     const int W = in.screen.x, H = in.screen.y;
     int& T = r.window.y;
     int& L = r.window.x;
-    bool& vertical = r.docked.vertical;
-    bool& horizontal = r.docked.horizontal;
-    // Pulled more than 25 pixels from where it was pressed, the window comes loose; the rules
-    // run in this order, each seeing what the one before left.
-    if (T <= -10 && !vertical) {
-        T = -25;
-        vertical = true;
-    } else if (vertical && in.motion.y > 25 && in.pointer.y < H - 92) {
-        T = 30;
-        vertical = false;
-    }
-    if (T >= H - 135 && !vertical) {
-        T = H - 116;
-        vertical = true;
-    } else if (vertical && -in.motion.y > 25 && in.pointer.y > 92) {
-        T = H - 140;
-        vertical = false;
-    }
-    if (L <= 0 && !horizontal) {
-        L = -20;
-        horizontal = true;
-    } else if (horizontal && in.motion.x > 25 && in.pointer.x < W - 388) {
-        L = 30;
-        horizontal = false;
-    }
-    if (L >= W - 430 && !horizontal) {
-        L = W - 408;
-        horizontal = true;
-    } else if (horizontal && -in.motion.x > 25 && in.pointer.x > 388) {
-        L = W - 440;
-        horizontal = false;
-    }
+    // In this order, each rule seeing what the one before it left.
+    edgeRule(T, r.docked.vertical, T <= -10, -25, in.motion.y, in.pointer.y < H - 92, 30);
+    edgeRule(T, r.docked.vertical, T >= H - 135, H - 116, -in.motion.y, in.pointer.y > 92, H - 140);
+    edgeRule(L, r.docked.horizontal, L <= 0, -20, in.motion.x, in.pointer.x < W - 388, 30);
+    edgeRule(L, r.docked.horizontal, L >= W - 430, W - 408, -in.motion.x, in.pointer.x > 388,
+             W - 440);
     return r;
 }
 

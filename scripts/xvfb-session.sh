@@ -40,6 +40,21 @@ else
   sleep 0.5
 fi
 
+# For test scripts: `check WHAT GOT EXPECTED` reports one check and counts the failures;
+# `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set.
+failures=0
+check() {
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
+}
+finish() {
+  if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work"/*.png "$TESSARO_SHOTS"/ 2>/dev/null || true; fi
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+  fi
+  echo "all $1 checks passed"
+}
+
 # Starts the calculator of BUILD_DIR with a configuration folder of its own and its output in
 # "$work/tessaro.log"; sets `calc` to its window. Fails when no window shows within 10 s.
 start_calculator() {

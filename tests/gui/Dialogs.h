@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 // Answers every message box that opens, with the button given, and remembers its text.
 class DialogAnswerer : public QObject {
@@ -61,3 +64,10 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Ends the watch of a test's `cleanup` and fails the test with the dialogs nobody asked for.
+inline void endWatch(std::unique_ptr<DialogWatchdog>& watchdog) {
+    const QStringList unexpected = watchdog->unexpected;
+    watchdog.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
+}

@@ -94,9 +94,7 @@ private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
     void cleanup() {
         m_window.reset();
-        const QStringList unexpected = m_watchdog->unexpected;
-        m_watchdog.reset();
-        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
+        endWatch(m_watchdog);
     }
 
     // Each key pressed in Edit3 is the hotkey's key at once, stored and grabbed; the radio

@@ -13,10 +13,6 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
-}
 top_left() { xwininfo -id "$calc" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd, -; }
 # Waits up to 5 s for the window's top-left to be the one given; says where it is then.
 moves_to() {
@@ -91,9 +87,4 @@ for _ in $(seq 50); do
 done
 check "and Ctrl+1 restores it" "$normal" yes
 
-[ -n "${TESSARO_SHOTS:-}" ] && cp "$work"/compact*.png "$TESSARO_SHOTS"/
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all compact mode checks passed"
+finish "compact mode"

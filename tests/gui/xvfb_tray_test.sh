@@ -14,10 +14,6 @@ mkdir -p "$HOME"
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 program=${pids[-1]}
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
-}
 state() { xwininfo -id "$calc" | grep -q IsViewable && echo shown || echo hidden; }
 # Waits up to 5 s for the window to be shown or hidden; says which it is then.
 becomes() {
@@ -49,7 +45,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 check "the tray icon is in the notification area" "$([ -n "$tray" ] && echo yes)" yes
-[ -n "$tray" ] || { echo "1+ failed"; exit 1; }
+[ -n "$tray" ] || finish tray
 read -r _ tx ty tw th <<<"$tray"
 import -window root -crop "${tw}x${th}+$tx+$ty" +repage "$work/tray.png"
 convert "$src/resources/icons/tessaro-256.png" -background '#d4d0c8' -flatten -resize "${tw}x${th}!" "$work/icon.png"
@@ -105,9 +101,4 @@ for _ in $(seq 50); do
 done
 check "\"关闭计算器\" in the tray menu ends the program without the exit question" "$ended" yes
 
-[ -n "${TESSARO_SHOTS:-}" ] && cp "$work"/tray*.png "$TESSARO_SHOTS"/
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all tray checks passed"
+finish "tray"
