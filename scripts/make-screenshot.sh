@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: the calculator after 12 × 3 = on its own Xvfb, cut to its outline;
-# and docs/settings-panel.png: the settings panel open over it.
+# docs/settings-panel.png: the settings panel open over it; and docs/compact-mode.png: the
+# compact read-out.
 # Usage: scripts/make-screenshot.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,3 +30,12 @@ xdotool mousemove 5 5
 sleep 0.3
 import -window root -crop "345x401+$((X + 42))+$((Y + 16))" +repage -strip docs/settings-panel.png
 echo "wrote docs/settings-panel.png"
+
+# Compact mode: "确 定" closes the panel, a double click on the LCD cuts the window down.
+xdotool mousemove $((X + 217)) $((Y + 394)) click 1
+sleep 0.3
+xdotool mousemove $((X + 200)) $((Y + 70)) click --repeat 2 --delay 80 1
+xdotool mousemove 5 5
+sleep 0.5
+import -window root -crop "388x112+$((X + 20))+$((Y + 25))" +repage -strip docs/compact-mode.png
+echo "wrote docs/compact-mode.png"
