@@ -52,6 +52,9 @@ TrayAndHotkey::TrayAndHotkey(MainWindow& window, LiveSettings& settings,
                              std::unique_ptr<platform::GlobalHotkey> hotkey,
                              std::unique_ptr<platform::NotificationArea> area)
     : m_window(window), m_settings(settings), m_hotkey(std::move(hotkey)), m_area(std::move(area)) {
+    // Put away, the calculator is no window on the screen: closing the help window then must
+    // not end the program. Only its own close does.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     m_menu = new QMenu(&m_window);
     m_menu->setObjectName("TrayPopMenu");
     for (const TrayItem& item : kTrayItems) {

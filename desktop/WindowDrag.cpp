@@ -16,15 +16,18 @@ void WindowDrag::moveTo(QPoint globalPos) {
     // The pointer's motion inside the pressed control: it moves with the window, so on a docked
     // axis this is the motion since the press.
     const QPoint motion = globalPos - m_offset - at;
-    const QSize screen = m_target->screen() ? m_target->screen()->geometry().size() : QSize();
-    const docking::DragResult r = docking::dragStep({{at.x(), at.y()},
+    // The edges are those of the screen the window is on, counted from its own corner.
+    const QRect screen = m_target->screen() ? m_target->screen()->geometry() : QRect();
+    const QPoint window = at - screen.topLeft();
+    const QPoint pointer = globalPos - screen.topLeft();
+    const docking::DragResult r = docking::dragStep({{window.x(), window.y()},
                                                      {motion.x(), motion.y()},
-                                                     {globalPos.x(), globalPos.y()},
+                                                     {pointer.x(), pointer.y()},
                                                      {screen.width(), screen.height()},
                                                      m_compact,
                                                      m_docked});
     m_docked = r.docked;
-    const QPoint to(r.window.x, r.window.y);
+    const QPoint to = QPoint(r.window.x, r.window.y) + screen.topLeft();
     if (to != at) m_target->move(to);
     if (m_moved) m_moved({r.follower.x, r.follower.y});
 }

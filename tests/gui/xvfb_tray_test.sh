@@ -2,7 +2,8 @@
 # The tray and the hotkey of the real program under a window manager with a notification area
 # (icewm): Ctrl+1 puts the calculator away and brings it back, Num Lock on or off; Alt+1 is no
 # hotkey; the skin's tray button hides it and a click on the tray icon shows it, on top again;
-# "关闭计算器" in the tray menu ends the program without the exit question.
+# closing the help window while it is away does not end it; "关闭计算器" in the tray menu ends
+# the program without the exit question.
 # Usage: xvfb_tray_test.sh BUILD_DIR SOURCE_DIR (TESSARO_SHOTS=DIR keeps the screenshots)
 set -euo pipefail
 build=$1
@@ -79,6 +80,19 @@ xdotool mousemove $((X + 219)) $((Y + 27)) click 1
 check "the tray button on the skin hides it" "$(becomes hidden)" hidden
 click_centre "$tray" 1
 check "and the tray icon brings it back" "$(becomes shown)" shown
+
+# Put away beside the help window, the program outlives the help window's close.
+xdotool windowactivate --sync "$calc" key F1
+help=""
+for _ in $(seq 50); do
+  help=$(xdotool search --onlyvisible --name '^Tessaro$' | grep -vx "$calc" | head -n 1) && [ -n "$help" ] && break
+  sleep 0.1
+done
+xdotool key ctrl+1
+check "with the help window open, Ctrl+1 hides the calculator" "$(becomes hidden)" hidden
+xdotool windowactivate --sync "$help" key alt+F4
+xdotool key ctrl+1
+check "closing the help window leaves it in the tray" "$(becomes shown)" shown
 
 # The tray menu: "显示计算器" above "关闭计算器".
 click_centre "$tray" 3
