@@ -33,7 +33,12 @@ elif [ "${XVFB_WM:-openbox}" = icewm ]; then
   HOME="$work/icewm-home" icewm >"$work/icewm.log" 2>&1 &
   pids+=($!)
   # Ready once its notification area is there.
-  for _ in $(seq 100); do xwininfo -root -tree 2>/dev/null | grep -q '"SystemTray"' && break; sleep 0.1; done
+  tray_up=no
+  for _ in $(seq 200); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"SystemTray"' && { tray_up=yes; break; }
+    sleep 0.1
+  done
+  [ "$tray_up" = yes ] || { echo "icewm's notification area did not appear:"; cat "$work/icewm.log"; }
 else
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)

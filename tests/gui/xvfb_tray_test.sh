@@ -40,7 +40,7 @@ click_centre() { # window line of small_windows, button
 }
 
 tray=""
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   tray=$(small_windows 64 | head -n 1)
   [ -n "$tray" ] && break
   sleep 0.1
