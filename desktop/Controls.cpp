@@ -1,8 +1,10 @@
 #include "desktop/Controls.h"
 
+#include "desktop/Accessibility.h"
 #include "desktop/MainWindow.h"
 #include "presentation/DisplayRefresh.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,21 +35,15 @@ MouseButton toMouseButton(Qt::MouseButton b) {
     return MouseButton::Middle;
 }
 
-void nameForAccessibility(QWidget* control, const KeyDef& key) {
-    const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
-    control->setAccessibleName(hint.isEmpty() ? QString::fromUtf8(key.name)
-                                              : hint.section('\n', 0, 0));
-}
-
 KeyWidget::KeyWidget(MainWindow* window, const KeyDef& key)
     : QWidget(window), m_window(window), m_id(key.id) {
     setObjectName(key.name);
     setGeometry(key.rect.x, key.rect.y, key.rect.w, key.rect.h);
     const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
     if (!hint.isEmpty()) setToolTip(hint);
-    nameForAccessibility(this, key);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a click leaves the keyboard with the calculator's own map.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void KeyWidget::setFace(const QImage& face) {
@@ -56,10 +52,32 @@ void KeyWidget::setFace(const QImage& face) {
 }
 
 void KeyWidget::paintEvent(QPaintEvent*) {
-    if (m_face.isNull()) return; // transparent until the first press: the skin shows through
     QPainter p(this);
-    p.drawImage(0, 0, m_face);
+    // Transparent until the first press: the skin shows through.
+    if (!m_face.isNull()) p.drawImage(0, 0, m_face);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
+
+// Space or Enter press the key that has the focus, as a left click does.
+bool KeyWidget::isPressKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+void KeyWidget::keyPressEvent(QKeyEvent* e) {
+    if (!isPressKey(e)) return QWidget::keyPressEvent(e);
+    if (!e->isAutoRepeat()) m_window->pressKey(m_id, MouseButton::Left);
+}
+
+void KeyWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!isPressKey(e)) return QWidget::keyReleaseEvent(e);
+    if (!e->isAutoRepeat()) m_window->releaseKey(m_id, MouseButton::Left);
+}
+
+void KeyWidget::focusInEvent(QFocusEvent*) { update(); }
+void KeyWidget::focusOutEvent(QFocusEvent*) { update(); }
 
 void KeyWidget::mousePressEvent(QMouseEvent* e) {
     m_window->pressKey(m_id, toMouseButton(e->button()), e->position().toPoint());
@@ -81,6 +99,7 @@ void LcdWidget::redraw() {
     const Screen& screen = m_window->calculator().screen();
     setToolTip(QString::fromStdString(screen.hint));
     if (m_drawn && screen.lcd == m_drawnText && screen.indicators == m_drawnIndicators) return;
+    const bool indicatorsChanged = !m_drawn || screen.indicators != m_drawnIndicators;
     m_drawn = true;
     m_drawnText = screen.lcd;
     m_drawnIndicators = screen.indicators;
@@ -100,6 +119,7 @@ void LcdWidget::redraw() {
     }
     p.end();
     repaint();
+    announceLcdChange(this, indicatorsChanged);
 }
 
 void LcdWidget::paintEvent(QPaintEvent*) {

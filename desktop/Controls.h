@@ -18,9 +18,14 @@ public:
     KeyId id() const { return m_id; }
     void setFace(const QImage& face);
     const QImage& face() const { return m_face; }
+    static bool isPressKey(const QKeyEvent* e);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
@@ -70,9 +75,5 @@ private:
 };
 
 MouseButton toMouseButton(Qt::MouseButton b);
-
-// The first accessible name given starts Qt's accessibility bridge, which can wait on the
-// session bus for many milliseconds: controls are named after the first paint.
-void nameForAccessibility(QWidget* control, const KeyDef& key);
 
 } // namespace tessaro

@@ -41,6 +41,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName("Memo1");
     memo->setReadOnly(true);
+    // Named as the menu item that opens it.
+    memo->setAccessibleName(QString::fromUtf8("帮助"));
     memo->setGeometry(0, 0, 696, 568);
     memo->setStyleSheet("QPlainTextEdit { background: rgb(255,255,225); font-size: 16px; }");
     QStringList lines;

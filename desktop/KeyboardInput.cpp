@@ -1,5 +1,6 @@
 #include "desktop/KeyboardInput.h"
 
+#include "desktop/Controls.h"
 #include "desktop/KeyboardMap.h"
 
 #include <QApplication>
@@ -26,7 +27,10 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
     // A key event travels up from the focused widget; the map acts once, at its first stop.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? w != focus : w != m_window) return false;
-    handle(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
+    // Space and Enter belong to a key that has the focus: they press it.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (qobject_cast<KeyWidget*>(focus) && KeyWidget::isPressKey(key)) return false;
+    handle(key, event->type() == QEvent::KeyPress);
     return false; // the focused control still receives the key
 }
 

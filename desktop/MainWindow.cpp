@@ -1,5 +1,6 @@
 #include "desktop/MainWindow.h"
 
+#include "desktop/Accessibility.h"
 #include "desktop/Controls.h"
 #include "desktop/HelpWindow.h"
 #include "desktop/KeyboardInput.h"
@@ -8,6 +9,7 @@
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
 #include "desktop/ShellCommands.h"
+#include "desktop/ToolPanels.h"
 #include "desktop/TrayAndHotkey.h"
 #include "desktop/UnitWindow.h"
 #include "platform/X11WindowState.h"
@@ -49,7 +51,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
           },
           [this] { warnOfFailedWrite(); }),
       // The unit window follows every drag, shown or not.
-      m_drag(this, [this](QPoint step) { m_unitWindow->move(m_unitWindow->pos() + step); }) {
+      m_drag(this, [this](QPoint step) { m_tools->followDrag(step); }) {
     setObjectName("computer_qel");
     setWindowTitle("Tessaro");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,6 +59,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setFixedSize(kWindowSize);
     move(255, 221);
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
     if (!m_file.load(m_settings)) m_live.store(settingKey(&Settings::Device_AutoCopyTo));
@@ -121,7 +124,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_tape->setPalette(tapePalette);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this);
-    m_unitWindow = std::make_unique<UnitWindow>();
+    m_tools = std::make_unique<ToolPanels>(*this, *m_core, m_enginePorts, m_displayPorts);
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
@@ -154,7 +157,7 @@ QWidget* MainWindow::helpWindow() {
     if (!m_help) m_help = std::make_unique<HelpWindow>();
     return m_help.get();
 }
-QWidget* MainWindow::unitWindow() const { return m_unitWindow.get(); }
+QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
 
 const QImage& MainWindow::glyph(char c) const {
     static const QImage none;
@@ -173,6 +176,16 @@ void MainWindow::buildKeys() {
         m_keys[i] = new KeyWidget(this, k);
         m_keys[i]->show();
     }
+    // Tab goes through the keys as they are read: row by row, left to right.
+    std::vector<KeyWidget*> order;
+    for (KeyWidget* k : m_keys)
+        if (k) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [](KeyWidget* a, KeyWidget* b) {
+        const int rowA = a->y() / 20, rowB = b->y() / 20;
+        return rowA != rowB ? rowA < rowB : a->x() < b->x();
+    });
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 const QImage& MainWindow::switchPicture(NumberBase base) {
@@ -195,6 +208,8 @@ QMenu* MainWindow::popupMenu() {
         panel->show();
         panel->raise();
     });
+    connect(m_menu->item("N9"), &QAction::triggered, m_tools.get(), &ToolPanels::openFormulaPanel);
+    connect(m_menu->item("N19"), &QAction::triggered, m_tools.get(), &ToolPanels::openTaxPanel);
     connect(m_menu, &PopupMenu::autoOutputToggled, this, [this](bool on) {
         m_live.set(&Settings::Device_AutoCopyTo, on ? "1" : "0");
         m_menu->showAutoOutput(on);
@@ -215,6 +230,7 @@ void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
 
 void MainWindow::releaseKey(KeyId id, MouseButton button) {
     m_calc->release(id, button);
+    m_tools->keyReleased(id, button);
     syncScreen();
 }
 
@@ -247,7 +263,6 @@ void MainWindow::closeWithConfirmation() {
     close();
 }
 
-// No window of the program has a taskbar button.
 void MainWindow::keepOffTaskbar(QWidget* window) {
     if (windowStates() && window->windowHandle())
         windowStates()->setSkipTaskbar(
@@ -293,6 +308,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // The keyboard works the calculator: it takes the focus whenever it shows, also under window
 // managers that leave a new window unfocused.
 void MainWindow::takeFocus() {
+    // The window itself, not the first key in the Tab chain: Enter is Equals until the user tabs.
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     activateWindow();
     void* c = xcbConnection();
     if (!c || !windowHandle()) return;
@@ -310,12 +327,11 @@ void MainWindow::takeFocus() {
 }
 
 // What the first paint does not need: the tray and the hotkey, the key controls (transparent
-// until pressed), the accessible names, and the icon (decoding it loads Qt's picture plugins).
+// until pressed) and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
     m_tray = TrayAndHotkey::forDisplay(*this, m_live);
     reportHotkeyOnPanel();
     buildKeys();
-    nameForAccessibility(m_switchWidget, keyDef(KeyId::Image5));
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }
 
@@ -333,19 +349,25 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
-    // A hidden window loses its states to the window manager: every show sets them again.
-    keepOffTaskbar(this);
-    if (m_settings.Device_Windows_Top) applyStayOnTop(true);
-    if (!m_firstShow) return;
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
+    if (!m_firstShow) {
+        // Hidden, the window lost its states to the window manager: they are set again.
+        keepOffTaskbar(this);
+        if (m_settings.Device_Windows_Top) applyStayOnTop(true);
+        return;
+    }
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();
     m_keyboard->setEnabled(true);
+    if (windowStates() && windowHandle())
+        windowStates()->setBeforeFirstShow(static_cast<platform::WindowId>(windowHandle()->winId()),
+                                           m_settings.Device_Windows_Top, true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (m_help) m_help->hide();
-    m_unitWindow->hide();
+    m_tools->closeUnitWindow();
     QWidget::closeEvent(e);
     qApp->quit();
 }

@@ -32,7 +32,7 @@ class SettingsPanel;
 class PopupMenu;
 class KeyboardInput;
 class HelpWindow;
-class UnitWindow;
+class ToolPanels;
 class TrayAndHotkey;
 
 class MainWindow : public QWidget {
@@ -46,7 +46,10 @@ public:
     const Settings& settings() const { return m_settings; }
     OutputForm outputForm() const { return m_form; }
     QWidget* helpWindow();
+    // Null until the unit key first opens it.
     QWidget* unitWindow() const;
+    // The formula and tax panels, the constants table and the unit window, made on first use.
+    ToolPanels& tools() { return *m_tools; }
     QMenu* popupMenu();
     const QImage& switchPicture(NumberBase base);
     SettingsPanel* settingsPanel();
@@ -64,6 +67,8 @@ public:
     void applyStayOnTop(bool on);
     void showPopupMenu(QPoint globalPos);
     void hideSettingsPanel();
+    // No window of the program has a taskbar button.
+    void keepOffTaskbar(QWidget* window);
     // Asks for the keyboard focus, also under window managers that hold it back.
     void takeFocus();
     CompactMode& compactMode() { return m_compact; }
@@ -97,7 +102,6 @@ private:
     void buildKeys();
     void afterFirstPaint();
     void reportHotkeyOnPanel();
-    void keepOffTaskbar(QWidget* window);
     platform::WindowStates* windowStates();
 
     std::unique_ptr<Preloader> m_preloader;
@@ -127,7 +131,7 @@ private:
     KeyboardInput* m_keyboard = nullptr;
     SettingsPanel* m_panel = nullptr;
     std::unique_ptr<HelpWindow> m_help;
-    std::unique_ptr<UnitWindow> m_unitWindow;
+    std::unique_ptr<ToolPanels> m_tools;
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
     CompactMode m_compact{*this};

@@ -2,6 +2,7 @@
 
 #include "desktop/MainWindow.h"
 #include "desktop/Resources.h"
+#include "desktop/ToolPanels.h"
 #include "platform/X11GlobalHotkey.h"
 #include "platform/X11WindowState.h"
 
@@ -121,7 +122,7 @@ void TrayAndHotkey::grab() {
 }
 
 void TrayAndHotkey::hideToTray() {
-    m_window.unitWindow()->hide();
+    m_window.tools().closeUnitWindow();
     m_hidden = true;
     if (m_area && m_area->available())
         m_window.hide();

@@ -20,6 +20,16 @@ constexpr SwitchZone kZones[] = {
     {79, 95, 36, 69, NumberBase::Bin},
 };
 
+} // namespace
+
+KeyPoint baseSwitchPoint(NumberBase base) {
+    for (const auto& z : kZones)
+        if (z.target == base) return {(z.x0 + z.x1) / 2, (z.y0 + z.y1) / 2};
+    return {};
+}
+
+namespace {
+
 std::optional<std::string> convertBetween(NumberBase from, NumberBase to, const std::string& t) {
     auto dec = toDecimal(from, t);
     if (!dec) return std::nullopt;

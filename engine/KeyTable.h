@@ -2,8 +2,11 @@
 // Every control of the calculator that reacts to the mouse, as data: the name (also the Qt
 // object name and the token of the headless driver), the tool tip, the buttons it answers, its
 // rectangle on the skin and the press action.
+#include "engine/Bases.h"
+
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tessaro {
@@ -39,7 +42,8 @@ enum class FaceRule { Always, NotOnRight, Never };
 struct KeyDef {
     KeyId id;
     const char* name;
-    const char* hint; // "" when the control has none
+    const char* label; // the legend printed on the key (UTF-8)
+    const char* hint;  // "" when the control has none
     Buttons buttons;
     KeyRect rect;
     void (Calculator::*action)(const KeyPress&);
@@ -49,6 +53,13 @@ struct KeyDef {
 const KeyDef& keyDef(KeyId id);
 std::optional<KeyId> keyByName(std::string_view name);
 size_t keyCount(); // keys are numbered 0 .. keyCount() - 1 in KeyId order
+// A point inside the base switch that turns it to `base`.
+struct KeyPoint {
+    int x, y;
+};
+KeyPoint baseSwitchPoint(NumberBase base);
+// What a person calls the key: the first line of its hint, else its legend in words.
+std::string spokenName(const KeyDef& key);
 inline bool answers(const KeyDef& k, MouseButton b) {
     return (k.buttons & (1u << static_cast<unsigned>(b))) != 0;
 }

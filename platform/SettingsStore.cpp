@@ -34,9 +34,14 @@ std::string configFolderFrom(const char* xdgConfigHome, const char* home, const 
 }
 
 std::string configFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder = configFolderFrom(xdg, home, nullptr);
+    if (!folder.empty()) return folder;
+    // Only when the environment names no folder: the account database loads the name service
+    // libraries, which costs start-up time.
     const passwd* account = ::getpwuid(::getuid());
-    return configFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
-                            account ? account->pw_dir : nullptr);
+    return configFolderFrom(xdg, home, account ? account->pw_dir : nullptr);
 }
 
 bool SettingsStore::load(Settings& s) const {

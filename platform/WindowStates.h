@@ -10,6 +10,11 @@ public:
     virtual ~WindowStates() = default;
     virtual void setAbove(WindowId window, bool on) = 0;
     virtual void setSkipTaskbar(WindowId window, bool on) = 0;
+    // The states a window about to be shown for the first time starts with.
+    virtual void setBeforeFirstShow(WindowId window, bool above, bool skipTaskbar) {
+        if (above) setAbove(window, true);
+        if (skipTaskbar) setSkipTaskbar(window, true);
+    }
 };
 
 class NotificationArea {

@@ -119,6 +119,31 @@ void X11WindowStates::setSkipTaskbar(platform::WindowId window, bool on) {
     setWindowState(m_connection, window, "_NET_WM_STATE_SKIP_TASKBAR", on);
 }
 
+void X11WindowStates::setBeforeFirstShow(platform::WindowId window, bool above, bool skipTaskbar) {
+    auto* c = static_cast<xcb_connection_t*>(m_connection);
+    if (!c || !window) return;
+    const char* names[] = {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"};
+    xcb_intern_atom_cookie_t cookies[3];
+    for (int i = 0; i < 3; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+    xcb_atom_t atoms[3] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
+    for (int i = 0; i < 3; ++i) {
+        if (auto* reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
+            atoms[i] = reply->atom;
+            std::free(reply);
+        }
+    }
+    // Not mapped yet and never shown: the property holds nothing of ours to merge with, and the
+    // window manager reads it when the window appears.
+    std::vector<xcb_atom_t> states;
+    if (above) states.push_back(atoms[1]);
+    if (skipTaskbar) states.push_back(atoms[2]);
+    if (states.empty() || atoms[0] == XCB_ATOM_NONE) return;
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atoms[0], XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_flush(c);
+}
+
 X11NotificationArea::X11NotificationArea(void* xcbConnection, int screen)
     : m_connection(xcbConnection), m_screen(screen) {}
 

@@ -28,6 +28,8 @@ public:
     explicit X11WindowStates(void* xcbConnection);
     void setAbove(platform::WindowId window, bool on) override;
     void setSkipTaskbar(platform::WindowId window, bool on) override;
+    // One round trip: start-up waits for it.
+    void setBeforeFirstShow(platform::WindowId window, bool above, bool skipTaskbar) override;
 
 private:
     void* m_connection;

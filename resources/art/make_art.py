@@ -35,12 +35,14 @@ def font(path, size):
 # --- key table -----------------------------------------------------------------------------
 
 def read_keys():
+    """Each key's rectangle and printed legend, from the key table the program is built from."""
     src = open(os.path.join(ROOT, "engine", "KeyTable.cpp"), encoding="utf-8").read()
+    text = r'"((?:[^"\\]|\\.)*)"'
     keys = {}
-    for m in re.finditer(r'KEY\((\w+),\s*"(?:[^"\\]|\\.)*",\s*\w+,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)', src):
-        keys[m.group(1)] = tuple(int(m.group(i)) for i in range(2, 6))
-    for m in re.finditer(r'KeyDef\{KeyId::(\w+),[^{]*\{(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}', src):
-        keys[m.group(1)] = tuple(int(m.group(i)) for i in range(2, 6))
+    for m in re.finditer(r'KEY\((\w+),\s*' + text + r',\s*' + text + r',\s*\w+,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)', src):
+        keys[m.group(1)] = (tuple(int(m.group(i)) for i in range(4, 8)), m.group(2))
+    for m in re.finditer(r'KeyDef\{KeyId::(\w+),\s*"\w+",\s*' + text + r'[^{]*\{(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}', src):
+        keys[m.group(1)] = (tuple(int(m.group(i)) for i in range(3, 7)), m.group(2))
     return keys
 
 
@@ -59,30 +61,32 @@ STYLES = {
 }
 
 SUP = "\u207b\u00b9"  # ⁻¹
+# The second legend above a key (its right-button function) and the key's style; the printed
+# legend itself comes from the key table.
 LEGENDS = {
-    **{f"k{d}": (str(d), None, "digit") for d in range(10)},
-    **{f"k{c}": (c.upper(), None, "hex") for c in "abcdef"},
-    "kp": (".", None, "digit"), "kzf": ("\u00b1", None, "digit"),
-    "tg": ("\u2190", None, "clear"), "ce": ("CE", None, "clear"), "c": ("C", None, "clear"),
-    "kadd": ("+", None, "op"), "ksub": ("\u2212", None, "op"), "ksum": ("\u00d7", None, "op"),
-    "kdiv": ("\u00f7", None, "op"), "kdy": ("=", None, "equals"),
-    "kmod": ("Mod", None, "bit"), "kor": ("Or", None, "bit"), "kand": ("And", None, "bit"),
-    "kxor": ("Xor", None, "bit"), "knot": ("Not", None, "bit"), "kint": ("Int", None, "bit"),
-    "k_shl": ("<<", "<<1", "bit"), "k_shr": (">>", ">>1", "bit"),
-    "madd": ("M+", None, "mem"), "msub": ("M\u2212", None, "mem"), "msum": ("M\u00d7", None, "mem"),
-    "mdiv": ("M\u00f7", None, "mem"), "mc": ("MC", None, "mem"), "mr": ("MR", None, "mem"),
-    "ms": ("MS", None, "mem"),
-    "pi": ("\u03c0", "常数", "fn"), "jd_hd": ("D\u2194R", None, "fn"),
-    "ksin": ("sin", "sin" + SUP, "fn"), "kcos": ("cos", "cos" + SUP, "fn"),
-    "ktan": ("tan", "tan" + SUP, "fn"), "kcot": ("cot", "cot" + SUP, "fn"),
-    "ksec": ("sec", "sec" + SUP, "fn"), "kcsc": ("csc", "csc" + SUP, "fn"),
-    "ksinh": ("sinh", "sinh" + SUP, "fn"), "kcosh": ("cosh", "cosh" + SUP, "fn"),
-    "ktanh": ("tanh", "tanh" + SUP, "fn"), "kcoth": ("coth", "coth" + SUP, "fn"),
-    "ksech": ("sech", "sech" + SUP, "fn"), "kcsch": ("csch", "csch" + SUP, "fn"),
-    "kpf": ("x\u00b2", "\u221ax", "fn"), "klf": ("x\u00b3", "\u221bx", "fn"),
-    "kycf": ("x\u02b8", "\u02b8\u221ax", "fn"), "klog": ("log", None, "fn"),
-    "kds": ("1/x", None, "fn"), "kjc": ("n!", None, "fn"),
-    "kdwhs": ("单位换算", None, "wide"), "voice": ("语音", None, "voice"),
+    **{f"k{d}": (None, "digit") for d in range(10)},
+    **{f"k{c}": (None, "hex") for c in "abcdef"},
+    "kp": (None, "digit"), "kzf": (None, "digit"),
+    "tg": (None, "clear"), "ce": (None, "clear"), "c": (None, "clear"),
+    "kadd": (None, "op"), "ksub": (None, "op"), "ksum": (None, "op"),
+    "kdiv": (None, "op"), "kdy": (None, "equals"),
+    "kmod": (None, "bit"), "kor": (None, "bit"), "kand": (None, "bit"),
+    "kxor": (None, "bit"), "knot": (None, "bit"), "kint": (None, "bit"),
+    "k_shl": ("<<1", "bit"), "k_shr": (">>1", "bit"),
+    "madd": (None, "mem"), "msub": (None, "mem"), "msum": (None, "mem"),
+    "mdiv": (None, "mem"), "mc": (None, "mem"), "mr": (None, "mem"),
+    "ms": (None, "mem"),
+    "pi": ("常数", "fn"), "jd_hd": (None, "fn"),
+    "ksin": ("sin" + SUP, "fn"), "kcos": ("cos" + SUP, "fn"),
+    "ktan": ("tan" + SUP, "fn"), "kcot": ("cot" + SUP, "fn"),
+    "ksec": ("sec" + SUP, "fn"), "kcsc": ("csc" + SUP, "fn"),
+    "ksinh": ("sinh" + SUP, "fn"), "kcosh": ("cosh" + SUP, "fn"),
+    "ktanh": ("tanh" + SUP, "fn"), "kcoth": ("coth" + SUP, "fn"),
+    "ksech": ("sech" + SUP, "fn"), "kcsch": ("csch" + SUP, "fn"),
+    "kpf": ("\u221ax", "fn"), "klf": ("\u221bx", "fn"),
+    "kycf": ("\u02b8\u221ax", "fn"), "klog": (None, "fn"),
+    "kds": (None, "fn"), "kjc": (None, "fn"),
+    "kdwhs": (None, "wide"), "voice": (None, "voice"),
 }
 
 
@@ -185,9 +189,9 @@ def cap_image(w, h, style, pressed):
     return img.resize((w, h), Image.LANCZOS), ink
 
 
-def draw_key(canvas, name, rect, pressed):
+def draw_key(canvas, name, rect, legend, pressed):
     x, y, w, h = rect
-    legend, second, style = LEGENDS[name]
+    second, style = LEGENDS[name]
     inset = 2
     cw, ch = w - 2 * inset, h - 2 * inset - 1
     shift = 1 if pressed else 0
@@ -395,6 +399,21 @@ def menu_picture(kind):
     return img.resize((16, 16), Image.LANCZOS)
 
 
+def button_picture(kind):
+    """The small pictures on the tax panel's buttons: an equals sign on a key, a red cross."""
+    big = (16 * SS, 16 * SS)
+    img = Image.new("RGBA", big, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if kind == "calc":
+        d.rounded_rectangle((1 * SS, 1 * SS, 15 * SS, 15 * SS), radius=3 * SS, fill=(226, 124, 38, 255), outline=(150, 72, 16, 255), width=SS)
+        for y in (6, 10):
+            d.rounded_rectangle((4 * SS, y * SS - SS, 12 * SS, y * SS + SS), radius=SS // 2, fill=(255, 255, 255, 255))
+    else:
+        for a, b in (((4, 4), (12, 12)), ((12, 4), (4, 12))):
+            d.line([(a[0] * SS, a[1] * SS), (b[0] * SS, b[1] * SS)], fill=(196, 40, 32, 255), width=int(2.6 * SS))
+    return img.resize((16, 16), Image.LANCZOS)
+
+
 # --- file writers --------------------------------------------------------------------------
 
 def save_bmp_palette(img, path, bits):
@@ -451,11 +470,11 @@ def main():
     tray = tray_button(False, tray_backdrop)
     up.paste(tray, (204, 18))
     down.paste(tray, (204, 18))
-    for name, rect in keys.items():
+    for name, (rect, legend) in keys.items():
         if name == "Image5":
             continue
-        draw_key(up, name, rect, pressed=False)
-        draw_key(down, name, rect, pressed=True)
+        draw_key(up, name, rect, legend, pressed=False)
+        draw_key(down, name, rect, legend, pressed=True)
 
     switch_crop = body.crop((19, 135, 19 + 96, 135 + 72))
     switches = {}
@@ -501,6 +520,8 @@ def main():
     icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
     for kind in ("checked", "unchecked", "check"):
         menu_picture(kind).save(os.path.join(icon_dir, f"menu-{kind}.png"))
+    for kind in ("calc", "close"):
+        button_picture(kind).save(os.path.join(icon_dir, f"tax-{kind}.png"))
 
     contact_sheet(up, down, switches, glyphs, indicators)
 

@@ -4,7 +4,7 @@
 #include "desktop/SettingsPanel.h"
 #include "desktop/TrayAndHotkey.h"
 #include "platform/X11GlobalHotkey.h"
-#include "tests/gui/Dialogs.h"
+#include "tests/gui/DialogGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,8 @@ private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
     void cleanup() {
         m_window.reset();
-        endWatch(m_watchdog);
+        const QString unexpected = endWatch(m_watchdog);
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     }
 
     void altOneDoesNothingUntilAltIsChosen() {

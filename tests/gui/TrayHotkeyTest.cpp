@@ -7,7 +7,7 @@
 #include "desktop/TrayAndHotkey.h"
 #include "platform/Fakes.h"
 #include "platform/IniFile.h"
-#include "tests/gui/Dialogs.h"
+#include "tests/gui/DialogGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +72,12 @@ class TrayHotkeyTest : public QObject {
         m_window->trayAndHotkey()->replaceSeams(std::move(hotkey), std::move(area));
     }
 
+    // The unit key opens the unit window beside the calculator.
+    QWidget* openUnitWindow() {
+        QTest::mouseClick(m_window->findChild<QWidget*>("kdwhs"), Qt::LeftButton, {}, QPoint(5, 5));
+        QWidget* units = m_window->unitWindow();
+        return units && units->isVisible() ? units : nullptr;
+    }
     SettingsPanel* openPanel() {
         m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
         return m_window->settingsPanel();
@@ -94,7 +100,8 @@ private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
     void cleanup() {
         m_window.reset();
-        endWatch(m_watchdog);
+        const QString unexpected = endWatch(m_watchdog);
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     }
 
     // Each key pressed in Edit3 is the hotkey's key at once, stored and grabbed; the radio
@@ -175,7 +182,7 @@ private slots:
         start();
         for (const char* k : {"k4", "k2"})
             QTest::mouseClick(m_window->findChild<QWidget*>(k), Qt::LeftButton, {}, QPoint(5, 5));
-        m_window->unitWindow()->show();
+        QVERIFY(openUnitWindow());
         auto* button = m_window->findChild<QWidget*>("Image7");
         QVERIFY(button);
         QCOMPARE(button->geometry(), QRect(204, 18, 31, 19));
@@ -247,7 +254,7 @@ private slots:
         start();
         const QRegion full = m_window->mask();
         QVERIFY(!full.isEmpty());
-        m_window->unitWindow()->show();
+        QVERIFY(openUnitWindow());
         auto* lcd = m_window->findChild<LcdWidget*>("screen_font");
         const QPoint grip(100, 30);
         QTest::mouseDClick(lcd, Qt::LeftButton, {}, grip);

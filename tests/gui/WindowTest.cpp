@@ -2,8 +2,9 @@
 #include "desktop/Controls.h"
 #include "desktop/MainWindow.h"
 #include "desktop/SettingsPanel.h"
-#include "tests/gui/Dialogs.h"
+#include "tests/gui/DialogGuard.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +76,9 @@ private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
     void cleanup() {
         m_window.reset();
-        endWatch(m_watchdog);
+        const QStringList unexpected = m_watchdog->unexpected;
+        m_watchdog.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
     }
 
     void startsWithZeroAndTheWelcomeLine() {
@@ -101,9 +104,70 @@ private slots:
             QWidget* w = key(k.name);
             QVERIFY2(w, k.name);
             QCOMPARE(w->geometry(), QRect(k.rect.x, k.rect.y, k.rect.w, k.rect.h));
-            QVERIFY(!w->accessibleName().isEmpty());
         }
         QCOMPARE(key("kycf")->toolTip(), QString::fromUtf8("n次方(右键为n次方根)"));
+    }
+
+    // What a screen reader is given: push buttons named in words that press through their action,
+    // the LCD read as a number with the indicators described, the base switch valued by its base.
+    void screenReaderSeesNamedOperableControls() {
+        start();
+        for (size_t i = 0; i < keyCount(); ++i) {
+            const KeyDef& k = keyDef(static_cast<KeyId>(i));
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(key(k.name));
+            QVERIFY2(a, k.name);
+            const QString name = a->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty() && name != k.name, k.name);
+            if (k.id == KeyId::Image5) continue;
+            QCOMPARE(a->role(), QAccessible::Button);
+            QVERIFY(a->state().focusable);
+        }
+        auto press = [this](const char* spoken) {
+            for (size_t i = 0; i < keyCount(); ++i) {
+                QAccessibleInterface* a =
+                    QAccessible::queryAccessibleInterface(key(keyDef(static_cast<KeyId>(i)).name));
+                if (a->text(QAccessible::Name) != QString::fromUtf8(spoken)) continue;
+                a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+            QFAIL(spoken);
+        };
+        for (const char* k : {"1", "2", "加", "3", "等于"})
+            press(k);
+        QCOMPARE(lcd(), std::string("15"));
+        QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(key("screen_font"));
+        QCOMPARE(screen->text(QAccessible::Name), QString("15"));
+        QVERIFY(!screen->text(QAccessible::Description).contains(QString::fromUtf8("存储")));
+        press("存储数值");
+        QVERIFY(screen->text(QAccessible::Description).contains(QString::fromUtf8("存储")));
+        QAccessibleInterface* dial = QAccessible::queryAccessibleInterface(key("Image5"));
+        QCOMPARE(dial->text(QAccessible::Value), QString::fromUtf8("十进制"));
+        dial->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(dial->text(QAccessible::Value), QString::fromUtf8("八进制"));
+        QCOMPARE(lcd(), std::string("17"));
+    }
+
+    // Tab walks the keys as they are read; Space presses the one that has the focus, and the
+    // calculator's own keys keep working meanwhile.
+    void tabReachesTheKeysInReadingOrder() {
+        start();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // Until the user tabs, the window itself has the focus: Enter is Equals, not a key.
+        QCOMPARE(QApplication::focusWidget(), m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first);
+        // The top row: M÷, the voice key, then backspace.
+        QCOMPARE(first->objectName(), QString("mdiv"));
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("voice"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("tg"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QCOMPARE(lcd(), std::string("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // backspace
+        QCOMPARE(lcd(), std::string("0"));
     }
 
     void mouseComputesAndTheLcdShowsTheGlyphs() {
@@ -290,7 +354,8 @@ private slots:
         auto* n8 = menu->findChild<QAction*>("N8");
         QVERIFY(n8->isChecked());
         QVERIFY(!n8->isEnabled());
-        QVERIFY(!menu->findChild<QAction*>("N9")->isEnabled());
+        QVERIFY(menu->findChild<QAction*>("N9")->isEnabled());
+        QVERIFY(menu->findChild<QAction*>("N16")->isEnabled());
         menu->findChild<QAction*>("N3")->trigger();
         QVERIFY(settingsText().contains("Device_AutoCopyTo=1"));
         QVERIFY(n8->isEnabled());

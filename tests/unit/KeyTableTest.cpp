@@ -66,3 +66,38 @@ TEST(KeyTable, Hints) {
 
 } // namespace
 } // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+// A screen reader speaks these names: words for the symbols, the hint's first line where there
+// is one, never the control's internal name.
+TEST(KeyTable, SpokenNames) {
+    const struct {
+        KeyId key;
+        const char* spoken;
+    } cases[] = {
+        {KeyId::k7, "7"},
+        {KeyId::ka, "A"},
+        {KeyId::kp, "小数点"},
+        {KeyId::kzf, "正负号"},
+        {KeyId::kadd, "加"},
+        {KeyId::ksub, "减"},
+        {KeyId::ksum, "乘"},
+        {KeyId::kdiv, "除"},
+        {KeyId::kdy, "等于"},
+        {KeyId::c, "归零"},
+        {KeyId::k_shl, "<<左位移:请不要输入过大值"},
+        {KeyId::Image5, "进制转换"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spokenName(keyDef(c.key)), c.spoken) << keyDef(c.key).name;
+    for (size_t i = 0; i < keyCount(); ++i) {
+        const KeyDef& k = keyDef(static_cast<KeyId>(i));
+        EXPECT_FALSE(spokenName(k).empty()) << k.name;
+        EXPECT_NE(spokenName(k), k.name);
+    }
+}
+
+} // namespace
+} // namespace tessaro

@@ -1,10 +1,10 @@
 #pragma once
-// Message boxes in window tests: answered when a test expects them, a failure when not.
+// The window tests' guards against modal dialogs: one answers the boxes a test expects, the
+// other fails a test on a box nobody asked for.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -23,6 +23,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible()) continue;
             texts << box->windowTitle() + "|" + box->text();
+            icons << box->icon();
             QStringList captions;
             // Without the mnemonic: "否(&N)" reads 否.
             for (QAbstractButton* b : box->buttons())
@@ -37,6 +38,7 @@ public:
     ~DialogAnswerer() override { --active; }
     QStringList texts;
     QStringList buttons;
+    QList<QMessageBox::Icon> icons;
     QMessageBox::StandardButton m_answer;
     static inline int active = 0;
 
@@ -65,9 +67,9 @@ private:
     QTimer m_timer;
 };
 
-// Ends the watch of a test's `cleanup` and fails the test with the dialogs nobody asked for.
-inline void endWatch(std::unique_ptr<DialogWatchdog>& watchdog) {
+// Ends the watch: what the watchdog had to close, or nothing.
+inline QString endWatch(std::unique_ptr<DialogWatchdog>& watchdog) {
     const QStringList unexpected = watchdog->unexpected;
     watchdog.reset();
-    QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
+    return unexpected.isEmpty() ? QString() : "unexpected dialog: " + unexpected.join("; ");
 }

@@ -1,0 +1,26 @@
+#pragma once
+// What a screen reader sees of the calculator: every key a push button named as a person
+// calls it, the LCD a text that reads as the number shown, the base switch a control whose value
+// is the base. The interfaces are made only when an assistive technology asks, so a start-up
+// without a screen reader pays nothing.
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace tessaro {
+
+struct Indicators;
+
+// Registers the factory of the calculator's accessible controls (cheap: no bridge starts).
+void installAccessibility();
+
+// The LCD text as a person reads it: "0." is 0, "......" is 错误.
+QString readableLcd(const std::string& lcd);
+// The shown indicators in words, for the LCD's description.
+QString indicatorWords(const Indicators& indicators);
+
+// Tells a running screen reader that the LCD shows something new.
+void announceLcdChange(QWidget* lcd, bool indicatorsChanged);
+
+} // namespace tessaro

@@ -1,0 +1,26 @@
+#pragma once
+// The income tax panel `grsds_panel`: salary, tax-free base and other deductions in, salary
+// after tax and the tax out. The base and the deductions are stored at every change.
+#include "tools/IncomeTax.h"
+
+#include <QFrame>
+
+class QLineEdit;
+
+namespace tessaro {
+
+class TaxPanelView : public QFrame {
+    Q_OBJECT
+public:
+    TaxPanelView(QWidget* window, LiveSettings& settings);
+    // Shows the panel with the focus in the salary box.
+    void open();
+
+signals:
+    void closed();
+
+private:
+    TaxPanel m_tax;
+};
+
+} // namespace tessaro
