@@ -164,31 +164,25 @@ bool TrayAndHotkey::nativeEventFilter(const QByteArray&, void* message, qintptr*
 }
 
 TrayButton::TrayButton(QWidget* window, TrayAndHotkey& tray)
-    : QWidget(window), m_tray(tray), m_released(resourceImage("Image7")),
+    : QAbstractButton(window), m_released(resourceImage("Image7")),
       m_pressed(resourceImage("Image8")) {
     setObjectName("Image7");
     setGeometry(204, 18, 31, 19);
     setToolTip(QString::fromUtf8("最小化到托盘"));
     setAccessibleName(toolTip());
+    // Out of the Tab walk through the keys; the hotkey does the same from the keyboard.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(this, &QAbstractButton::clicked, &tray, &TrayAndHotkey::hideToTray);
 }
 
 void TrayButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, m_down ? m_pressed : m_released);
+    p.drawImage(0, 0, isDown() ? m_pressed : m_released);
 }
 
 void TrayButton::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    m_down = true;
-    repaint();
-}
-
-void TrayButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !m_down) return;
-    m_down = false;
-    repaint();
-    m_tray.hideToTray();
+    if (e->button() == Qt::LeftButton) QAbstractButton::mousePressEvent(e);
 }
 
 } // namespace tessaro

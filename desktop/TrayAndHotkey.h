@@ -6,10 +6,10 @@
 #include "platform/GlobalHotkey.h"
 #include "platform/WindowStates.h"
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
-#include <QWidget>
 #include <memory>
 
 class QMenu;
@@ -70,21 +70,19 @@ private:
 };
 
 // `Image7`, the tray button on the skin: the pressed picture `Image8` while the left button is
-// down, put away on its release.
-class TrayButton : public QWidget {
+// down, put away on its release. A button, so a screen reader can press it too.
+class TrayButton : public QAbstractButton {
     Q_OBJECT
 public:
     TrayButton(QWidget* window, TrayAndHotkey& tray);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // The other buttons do nothing here.
     void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    TrayAndHotkey& m_tray;
     QImage m_released, m_pressed;
-    bool m_down = false;
 };
 
 } // namespace tessaro
