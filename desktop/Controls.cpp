@@ -163,6 +163,13 @@ void HandControl::mouseReleaseEvent(QMouseEvent* e) {
     m_down = false;
 }
 
+// The second press of a double click is a press too; the left button's also switches compact
+// mode.
+void LcdWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) m_window->compactMode().toggle();
+}
+
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {
     const KeyDef& k = keyDef(KeyId::Image5);
     setObjectName(k.name);

@@ -8,7 +8,9 @@
 #include "desktop/PopupMenu.h"
 #include "desktop/Resources.h"
 #include "desktop/SettingsPanel.h"
+#include "desktop/ShellCommands.h"
 #include "desktop/ToolPanels.h"
+#include "desktop/TrayAndHotkey.h"
 #include "desktop/UnitWindow.h"
 #include "desktop/WindowBeneathLink.h"
 #include "platform/X11WindowState.h"
@@ -155,8 +157,16 @@ SettingsPanel* MainWindow::settingsPanel() {
     if (!m_panel) {
         m_panel = new SettingsPanel(this, m_live);
         m_panel->hide();
+        reportHotkeyOnPanel();
     }
     return m_panel;
+}
+
+void MainWindow::reportHotkeyOnPanel() {
+    if (!m_panel || !m_tray) return;
+    m_panel->showHotkeyState(m_tray->hotkeyState());
+    connect(m_tray.get(), &TrayAndHotkey::hotkeyGrabbed, m_panel, &SettingsPanel::showHotkeyState,
+            Qt::UniqueConnection);
 }
 
 QWidget* MainWindow::helpWindow() {
@@ -206,6 +216,8 @@ QMenu* MainWindow::popupMenu() {
     m_menu = new PopupMenu(this);
     connect(m_menu->item("N1"), &QAction::triggered, this, &MainWindow::showHelp);
     connect(m_menu->item("N2"), &QAction::triggered, this, &MainWindow::closeWithConfirmation);
+    connect(m_menu->item("N16"), &QAction::triggered, this, [this] { makeSystemCalculator(this); });
+    connect(m_menu->item("N25"), &QAction::triggered, this, [this] { addDesktopLauncher(this); });
     connect(m_menu->item("N12"), &QAction::triggered, this, [this] {
         SettingsPanel* panel = settingsPanel();
         panel->move(46, 20);
@@ -323,13 +335,21 @@ void MainWindow::takeFocus(bool insist) {
     x11::requestActivation(c, id);
     if (!insist) return;
     QTimer::singleShot(300, this, [this, c, id] {
-        if (isVisible() && !isActiveWindow()) x11::setInputFocus(c, id);
+        if (!isVisible() || isActiveWindow()) return;
+        // Shown again right after being hidden, the window may have the focus that Qt still
+        // counts as lost: then only Qt needs telling.
+        if (QGuiApplication::focusWindow() == windowHandle())
+            QApplication::setActiveWindow(this);
+        else
+            x11::setInputFocus(c, id);
     });
 }
 
-// What the first paint does not need: the key controls (transparent until pressed) and the
-// icon (decoding it loads Qt's picture plugins).
+// What the first paint does not need: the tray and the hotkey, the key controls (transparent
+// until pressed) and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
+    m_tray = TrayAndHotkey::forDisplay(*this, m_live);
+    reportHotkeyOnPanel();
     buildKeys();
     new HandControl(
         m_lcd, [this] { hideSettingsPanel(); }, [this] { m_beneath->grab(); });
@@ -351,7 +371,12 @@ void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
-    if (!m_firstShow) return;
+    if (!m_firstShow) {
+        // Hidden, the window lost its states to the window manager: they are set again.
+        keepOffTaskbar(this);
+        if (m_settings.Device_Windows_Top) applyStayOnTop(true);
+        return;
+    }
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();

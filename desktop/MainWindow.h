@@ -2,6 +2,7 @@
 // The calculator window `computer_qel`: the skin cut to its outline, one child control per key
 // of the key table, the LCD, the tape line and the base switch. Every press, from the mouse or
 // the keyboard, goes to the engine's one handler; the window then shows what the engine says.
+#include "desktop/CompactMode.h"
 #include "desktop/Preloader.h"
 #include "desktop/QtScheduler.h"
 #include "desktop/SettingsFile.h"
@@ -33,6 +34,7 @@ class KeyboardInput;
 class HelpWindow;
 class ToolPanels;
 class WindowBeneathLink;
+class TrayAndHotkey;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -68,6 +70,12 @@ public:
     void hideSettingsPanel();
     // No window of the program has a taskbar button.
     void keepOffTaskbar(QWidget* window);
+    // Asks for the keyboard focus, also under window managers that hold it back; insisting,
+    // the input focus is taken when the window manager has not given it in 300 ms.
+    void takeFocus(bool insist = true);
+    CompactMode& compactMode() { return m_compact; }
+    // The tray icon, the tray button and the hotkey: there from the first paint on.
+    TrayAndHotkey* trayAndHotkey() const { return m_tray.get(); }
 
     // Drawn from the engine's screen after every change.
     void syncScreen();
@@ -98,8 +106,7 @@ private:
     void warnOfFailedWrite();
     void buildKeys();
     void afterFirstPaint();
-    // Insisting: the input focus taken when the window manager has not given it in 300 ms.
-    void takeFocus(bool insist = true);
+    void reportHotkeyOnPanel();
     platform::WindowStates* windowStates();
 
     std::unique_ptr<Preloader> m_preloader;
@@ -133,6 +140,8 @@ private:
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
     std::unique_ptr<WindowBeneathLink> m_beneath;
+    CompactMode m_compact{*this};
+    std::unique_ptr<TrayAndHotkey> m_tray;
 
     bool m_firstShow = true;
     bool m_firstPaint = true;

@@ -24,6 +24,11 @@ void useChineseButtons() {
 
 } // namespace
 
+void showInformation(QWidget* owner, const QString& caption, const QString& text) {
+    useChineseButtons();
+    QMessageBox::information(owner, caption, text);
+}
+
 void showWarning(QWidget* owner, const QString& caption, const QString& text) {
     useChineseButtons();
     QMessageBox::warning(owner, caption, text);

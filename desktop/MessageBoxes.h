@@ -7,6 +7,7 @@ class QWidget;
 namespace tessaro {
 
 // One OK button.
+void showInformation(QWidget* owner, const QString& caption, const QString& text);
 void showWarning(QWidget* owner, const QString& caption, const QString& text);
 void showError(QWidget* owner, const QString& caption, const QString& text);
 // Yes and No; true for Yes.

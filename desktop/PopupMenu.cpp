@@ -8,7 +8,7 @@
 namespace tessaro {
 namespace {
 
-enum class Kind { Command, Separator, Toggle, Form, Later };
+enum class Kind { Command, Separator, Toggle, Form };
 
 struct Item {
     const char* name;
@@ -17,7 +17,6 @@ struct Item {
     OutputForm form = OutputForm::N8;
 };
 
-// Features that arrive later are there, greyed.
 const Item kItems[] = {
     {"N1", "帮助", Kind::Command},
     {"N3", "数据自动输入其它窗口", Kind::Toggle},
@@ -31,8 +30,8 @@ const Item kItems[] = {
     {"N19", "* 个人所得税计算 *", Kind::Command},
     {"N10", "-", Kind::Separator},
     {"N12", "参数设置", Kind::Command},
-    {"N16", "设为系统默认计算器", Kind::Later},
-    {"N25", "添加到桌面快捷方式", Kind::Later},
+    {"N16", "设为系统默认计算器", Kind::Command},
+    {"N25", "添加到桌面快捷方式", Kind::Command},
     {"N11", "-", Kind::Separator},
     {"N2", "关闭计算器", Kind::Command},
 };
@@ -59,7 +58,6 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
             connect(a, &QAction::triggered, this,
                     [this, f = item.form] { emit outputFormChosen(f); });
             break;
-        case Kind::Later: a->setEnabled(false); break;
         case Kind::Command:
         case Kind::Separator: break;
         }

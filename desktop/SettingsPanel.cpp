@@ -1,10 +1,15 @@
 #include "desktop/SettingsPanel.h"
 
+#include "desktop/KeyboardMap.h"
+#include "desktop/TrayAndHotkey.h"
+#include "platform/VirtualKeys.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -196,12 +201,23 @@ SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
         if (g.value == &Settings::Device_HotKey) {
             auto* plus = new QLabel("+", box);
             plus->setObjectName("Label23");
-            auto* key =
-                new QLineEdit(QString::fromStdString(m_settings.values().Device_HotKey_char), box);
+            // The key in force: a stored text that is no number shows as the 49 it stands for.
+            auto* key = new QLineEdit(QString::number(hotkeyKeyCode(m_settings.values())), box);
             key->setObjectName("Edit3");
             key->setReadOnly(true);
             key->setFixedWidth(36);
             key->setAccessibleName(u8(g.title));
+            key->installEventFilter(this);
+            m_hotkeyKey = key;
+            // The group's row is full: the report stands on its frame line, right above Edit3.
+            m_hotkeyReport = new QLabel(box);
+            m_hotkeyReport->setObjectName("HotkeyReport");
+            m_hotkeyReport->setAutoFillBackground(true);
+            QPalette red = m_hotkeyReport->palette();
+            red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+            m_hotkeyReport->setPalette(red);
+            m_hotkeyReport->hide();
+            box->installEventFilter(this);
             bl->addWidget(plus, 0, n);
             bl->addWidget(key, 0, n + 1);
         }
@@ -233,6 +249,54 @@ SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
         for (QWidget* w : findChildren<QWidget*>())
             w->setStyle(classic);
     }
+}
+
+void SettingsPanel::showHotkeyState(platform::HotkeyGrab state) {
+    using platform::HotkeyGrab;
+    struct Report {
+        HotkeyGrab state;
+        const char* text;
+        const char* hint;
+    };
+    static const Report kReports[] = {
+        {HotkeyGrab::TakenByAnotherProgram, "已占用", "该热键已被其它程序占用，不起作用"},
+        {HotkeyGrab::UnknownKey, "无此键", "键盘上没有这个键，热键不起作用"},
+        {HotkeyGrab::Failed, "未生效", "热键设置失败，不起作用"},
+    };
+    for (const Report& r : kReports)
+        if (r.state == state) {
+            m_hotkeyReport->setText(u8(r.text));
+            m_hotkeyReport->setToolTip(u8(r.hint));
+            m_hotkeyReport->setAccessibleName(u8(r.hint));
+            m_hotkeyReport->adjustSize();
+            placeHotkeyReport();
+            m_hotkeyReport->show();
+            return;
+        }
+    m_hotkeyReport->hide();
+}
+
+// At the right end of the hotkey group's frame line, beside its title.
+void SettingsPanel::placeHotkeyReport() {
+    const QWidget* box = m_hotkeyReport->parentWidget();
+    m_hotkeyReport->move(box->width() - m_hotkeyReport->width() - 4, 0);
+}
+
+bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (m_hotkeyReport && watched == m_hotkeyReport->parentWidget() &&
+        event->type() == QEvent::Resize)
+        placeHotkeyReport();
+    if (watched != m_hotkeyKey || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    // Whatever key it is, modifiers too; the keysym says it on X11, the key code elsewhere.
+    const auto* e = static_cast<QKeyEvent*>(event);
+    int code = platform::virtualKeyForKeysym(e->nativeVirtualKey());
+    if (!code) code = virtualKey(e);
+    if (code) {
+        m_hotkeyKey->setText(QString::number(code));
+        m_settings.set(&Settings::Device_HotKey_char, std::to_string(code));
+    }
+    return true;
 }
 
 void SettingsPanel::mousePressEvent(QMouseEvent* e) {

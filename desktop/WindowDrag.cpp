@@ -1,5 +1,6 @@
 #include "desktop/WindowDrag.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace tessaro {
@@ -11,10 +12,24 @@ void WindowDrag::begin(QPoint globalPos) {
 
 void WindowDrag::moveTo(QPoint globalPos) {
     if (!m_active) return;
-    const QPoint to = globalPos - m_offset;
-    const QPoint step = to - m_target->pos();
-    m_target->move(to);
-    if (m_moved) m_moved(step);
+    const QPoint at = m_target->pos();
+    // The pointer's motion inside the pressed control: it moves with the window, so on a docked
+    // axis this is the motion since the press.
+    const QPoint motion = globalPos - m_offset - at;
+    // The edges are those of the screen the window is on, counted from its own corner.
+    const QRect screen = m_target->screen() ? m_target->screen()->geometry() : QRect();
+    const QPoint window = at - screen.topLeft();
+    const QPoint pointer = globalPos - screen.topLeft();
+    const docking::DragResult r = docking::dragStep({{window.x(), window.y()},
+                                                     {motion.x(), motion.y()},
+                                                     {pointer.x(), pointer.y()},
+                                                     {screen.width(), screen.height()},
+                                                     m_compact,
+                                                     m_docked});
+    m_docked = r.docked;
+    const QPoint to = QPoint(r.window.x, r.window.y) + screen.topLeft();
+    if (to != at) m_target->move(to);
+    if (m_moved) m_moved({r.follower.x, r.follower.y});
 }
 
 } // namespace tessaro

@@ -1,6 +1,9 @@
 #pragma once
 // Moving a widget by the pointer: the calculator by its body or LCD, the settings panel by its
-// free surface. Positions are global, so a child widget and a top-level window move alike.
+// free surface. Positions are global, so a child widget and a top-level window move alike. In
+// compact mode the calculator snaps to the screen edges (Docking.h).
+#include "desktop/Docking.h"
+
 #include <QPoint>
 #include <functional>
 
@@ -19,11 +22,21 @@ public:
     void end() { m_active = false; }
     bool active() const { return m_active; }
 
+    // Compact mode on or off; either way the window starts undocked.
+    void setCompact(bool on) {
+        m_compact = on;
+        m_docked = {};
+    }
+    bool compact() const { return m_compact; }
+    docking::Docked docked() const { return m_docked; }
+
 private:
     QWidget* m_target;
     std::function<void(QPoint)> m_moved;
     bool m_active = false;
     QPoint m_offset;
+    bool m_compact = false;
+    docking::Docked m_docked;
 };
 
 } // namespace tessaro

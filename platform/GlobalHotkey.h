@@ -23,6 +23,8 @@ public:
     // Whether a native event, as the desktop's native event filter receives it, is a press of
     // the hotkey (on X11 an xcb_generic_event_t*).
     virtual bool isHotkeyPress(const void* nativeEvent) const = 0;
+    // Whether a native event says the keyboard's layout changed: the key needs a new grab.
+    virtual bool isKeyboardChange(const void* /*nativeEvent*/) const { return false; }
 };
 
 } // namespace tessaro::platform

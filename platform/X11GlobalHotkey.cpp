@@ -150,4 +150,9 @@ bool X11GlobalHotkey::isHotkeyPress(const void* nativeEvent) const {
            std::find(m_keycodes.begin(), m_keycodes.end(), press->detail) != m_keycodes.end();
 }
 
+bool X11GlobalHotkey::isKeyboardChange(const void* nativeEvent) const {
+    const auto* e = static_cast<const xcb_generic_event_t*>(nativeEvent);
+    return e && (e->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
+}
+
 } // namespace tessaro::x11

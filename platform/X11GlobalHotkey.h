@@ -24,6 +24,7 @@ public:
     platform::HotkeyGrab grab(platform::HotkeyModifier modifier, int virtualKey) override;
     void release() override;
     bool isHotkeyPress(const void* nativeEvent) const override;
+    bool isKeyboardChange(const void* nativeEvent) const override;
 
 private:
     void* m_connection;

@@ -2,7 +2,8 @@
 # Makes the README's pictures from the built program on its own Xvfb: docs/screenshot.png, the
 # calculator after 12 × 3 = cut to its outline; docs/settings-panel.png, the settings panel open
 # over it; docs/formula-panel.png, docs/tax-panel.png and docs/constants-table.png, the panels
-# over the calculator; docs/unit-window.png, the unit window beside it.
+# over the calculator; docs/unit-window.png, the unit window beside it; docs/compact-mode.png,
+# the compact read-out.
 # Usage: scripts/make-screenshot.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,3 +73,9 @@ convert -size "$((UX - X + 400))x439" xc:black \( "$work/alpha.png" \) -geometry
 convert "$work/both.png" "$work/both-alpha.png" -alpha off -compose CopyOpacity -composite -strip \
   docs/unit-window.png
 echo "wrote docs/unit-window.png"
+
+# Compact mode: a double click on the LCD cuts the window down (and closes the unit window).
+xdotool mousemove $((X + 200)) $((Y + 70)) click --repeat 2 --delay 80 1
+away
+import -window root -crop "388x112+$((X + 20))+$((Y + 25))" +repage -strip docs/compact-mode.png
+echo "wrote docs/compact-mode.png"

@@ -8,8 +8,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libxcb1-dev libfontconfig-dev fonts-wqy-zenhei
   libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
-  xvfb xauth openbox xdotool xclip imagemagick x11-utils xterm mousepad pulseaudio pulseaudio-utils python3
-  dbus at-spi2-core python3-pyatspi
+  xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
+  pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
 )
 
 source "$(dirname "$0")/install-packages.sh"

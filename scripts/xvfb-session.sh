@@ -1,6 +1,7 @@
 # Sourced by the scripts that need a real X display: starts Xvfb on a free display number with
-# openbox (none with XVFB_NO_WM=1), in a work folder that is removed at exit together with every
-# process in `pids`. Sets DISPLAY, `work` and `pids`; `start_calculator` starts the program on it.
+# openbox (icewm, which has a notification area, with XVFB_WM=icewm; none with XVFB_NO_WM=1), in
+# a work folder that is removed at exit together with every process in `pids`. Sets DISPLAY,
+# `work` and `pids`; `start_calculator` starts the program on it.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -24,11 +25,40 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-if [ "${XVFB_NO_WM:-0}" != 1 ]; then
+if [ "${XVFB_NO_WM:-0}" = 1 ]; then
+  :
+elif [ "${XVFB_WM:-openbox}" = icewm ]; then
+  # A home of its own: icewm keeps its preferences there.
+  mkdir -p "$work/icewm-home"
+  HOME="$work/icewm-home" icewm >"$work/icewm.log" 2>&1 &
+  pids+=($!)
+  # Ready once its notification area is there.
+  tray_up=no
+  for _ in $(seq 200); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"SystemTray"' && { tray_up=yes; break; }
+    sleep 0.1
+  done
+  [ "$tray_up" = yes ] || { echo "icewm's notification area did not appear:"; cat "$work/icewm.log"; }
+else
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
   sleep 0.5
 fi
+
+# For test scripts: `check WHAT GOT EXPECTED` reports one check and counts the failures;
+# `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set.
+failures=0
+check() {
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
+}
+finish() {
+  if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work"/*.png "$TESSARO_SHOTS"/ 2>/dev/null || true; fi
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+  fi
+  echo "all $1 checks passed"
+}
 
 # Starts the calculator of BUILD_DIR with a configuration folder of its own and its output in
 # "$work/tessaro.log"; sets `calc` to its window. Fails when no window shows within 10 s.

@@ -358,7 +358,7 @@ private slots:
         QVERIFY(n8->isChecked());
         QVERIFY(!n8->isEnabled());
         QVERIFY(menu->findChild<QAction*>("N9")->isEnabled());
-        QVERIFY(!menu->findChild<QAction*>("N16")->isEnabled());
+        QVERIFY(menu->findChild<QAction*>("N16")->isEnabled());
         menu->findChild<QAction*>("N3")->trigger();
         QVERIFY(settingsText().contains("Device_AutoCopyTo=1"));
         QVERIFY(n8->isEnabled());
