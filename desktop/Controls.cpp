@@ -56,6 +56,7 @@ void KeyWidget::setFace(const QImage& face) {
 
 void KeyWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Transparent until the first press: the skin shows through.
     if (!m_face.isNull()) p.drawImage(0, 0, m_face);
     if (hasFocus()) {
@@ -106,6 +107,19 @@ void LcdWidget::redraw() {
     m_drawn = true;
     m_drawnText = screen.lcd;
     m_drawnIndicators = screen.indicators;
+    drawBack(screen);
+    repaint();
+    announceLcdChange(this, indicatorsChanged);
+}
+
+void LcdWidget::setDensity(qreal scale) {
+    m_back = QImage((QSizeF(kLcdRect.size()) * scale).toSize(), QImage::Format_RGB32);
+    m_back.setDevicePixelRatio(scale);
+    drawBack(m_window->calculator().screen());
+    update();
+}
+
+void LcdWidget::drawBack(const Screen& screen) {
     m_back.fill(kLcdBackground);
     QPainter p(&m_back);
     const std::string& text = screen.lcd;
@@ -120,13 +134,11 @@ void LcdWidget::redraw() {
         if (place.shown && !(screen.indicators.*place.shown)) continue;
         p.drawImage(place.at - kLcdRect.topLeft(), m_window->indicatorPicture(static_cast<int>(i)));
     }
-    p.end();
-    repaint();
-    announceLcdChange(this, indicatorsChanged);
 }
 
 void LcdWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(0, 0, m_back);
 }
 
@@ -181,6 +193,7 @@ SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(windo
 
 void SwitchWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(0, 0, m_window->switchPicture(m_window->calculator().screen().switchPicture));
 }
 

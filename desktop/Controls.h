@@ -18,6 +18,11 @@ public:
     KeyWidget(MainWindow* window, const KeyDef& key);
     KeyId id() const { return m_id; }
     void setFace(const QImage& face);
+    // The same face in another density, shown with the next paint.
+    void showFace(const QImage& face) {
+        m_face = face;
+        update();
+    }
     const QImage& face() const { return m_face; }
     static bool isPressKey(const QKeyEvent* e);
 
@@ -43,6 +48,8 @@ class LcdWidget : public QWidget {
 public:
     explicit LcdWidget(MainWindow* window);
     void redraw();
+    // Drawn again at `scale` device pixels a logical pixel, shown with the next paint.
+    void setDensity(qreal scale);
     const QImage& picture() const { return m_back; }
 
 protected:
@@ -53,6 +60,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
+    void drawBack(const Screen& screen);
+
     MainWindow* m_window;
     QImage m_back;
     // What the picture shows: a redraw of the same is skipped.

@@ -77,14 +77,8 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_preloader->warmFont(tapeFont, m_welcome);
 
     m_enginePorts.face = [this](KeyId id, Face face) {
-        const KeyRect r = keyDef(id).rect;
-        const QRect rect(r.x, r.y, r.w, r.h);
-        // The pressed picture is decoded with the first press, not at start-up.
-        if (face == Face::Pressed && m_down.isNull()) m_down = resourceJpeg("main_down");
         buildKeys();
-        m_keys[static_cast<size_t>(id)]->setFace(face == Face::Pressed
-                                                     ? m_down.copy(rect.translated(0, -kPressedTop))
-                                                     : m_up.copy(rect));
+        m_keys[static_cast<size_t>(id)]->setFace(keyFace(id, face));
     };
     m_enginePorts.splay = [this](std::string_view name) { m_voice.splay(name); };
     m_enginePorts.settingChanged = [this](const SettingKey& key) { m_live.changed(key); };
@@ -175,6 +169,15 @@ QWidget* MainWindow::helpWindow() {
 }
 QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
 
+QImage MainWindow::keyFace(KeyId id, Face face) {
+    const KeyRect r = keyDef(id).rect;
+    const QRect rect(r.x, r.y, r.w, r.h);
+    // The pressed picture is decoded with the first press, not at start-up.
+    if (face == Face::Pressed && m_down.isNull()) m_down = densityJpeg("main_down", m_density);
+    return face == Face::Pressed ? densityCopy(m_down, rect.translated(0, -kPressedTop))
+                                 : densityCopy(m_up, rect);
+}
+
 const QImage& MainWindow::glyph(char c) const {
     static const QImage none;
     auto it = m_glyphs.find(c);
@@ -207,7 +210,7 @@ void MainWindow::buildKeys() {
 const QImage& MainWindow::switchPicture(NumberBase base) {
     static const char* const kNames[] = {"kden", "khex", "kocx", "kbin"};
     QImage& picture = m_switch[static_cast<size_t>(base)];
-    if (picture.isNull()) picture = resourceJpeg(kNames[static_cast<size_t>(base)]);
+    if (picture.isNull()) picture = densityJpeg(kNames[static_cast<size_t>(base)], m_density);
     return picture;
 }
 
@@ -309,7 +312,9 @@ void MainWindow::hideSettingsPanel() {
 void MainWindow::paintEvent(QPaintEvent*) {
     // The tape line is painted right after: its font must be ready.
     m_preloader->waitForFonts();
+    followDensity();
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, m_up);
     if (m_firstPaint) {

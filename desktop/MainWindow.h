@@ -105,6 +105,9 @@ private:
     // The two-step warning of a failed write of either file, until told to stop.
     void warnOfFailedWrite();
     void buildKeys();
+    QImage keyFace(KeyId id, Face face);
+    // The pictures of the set for the screen the window is on, when that changed.
+    void followDensity();
     void afterFirstPaint();
     void reportHotkeyOnPanel();
     platform::WindowStates* windowStates();
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<CalculatorCore> m_core;
     Calculator* m_calc = nullptr;
 
+    PictureDensity m_density;
     QImage m_up, m_down;
     std::array<QImage, 4> m_switch; // Dec, Hex, Oct, Bin
     std::array<QImage, 10> m_indicators;

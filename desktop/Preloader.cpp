@@ -34,11 +34,13 @@ QRegion outlineOfMask() {
     return region;
 }
 
-StartupPictures loadPictures() {
+} // namespace
+
+StartupPictures loadPictureSet(PictureDensity density) {
     StartupPictures p;
-    p.released = resourceJpeg("main_up");
+    p.released = densityJpeg("main_up", density);
     for (size_t i = 0; i < p.indicators.size(); ++i)
-        p.indicators[i] = resourceImage(kIndicatorNames[i]).convertToFormat(QImage::Format_RGB32);
+        p.indicators[i] = densityImage(kIndicatorNames[i], density);
     const struct {
         char c;
         const char* name;
@@ -47,7 +49,14 @@ StartupPictures loadPictures() {
                   {'A', "DA"},  {'B', "DB"}, {'C', "DC"}, {'D', "DD"}, {'E', "DE"},
                   {'F', "DFF"}, {'-', "DF"}, {'.', "DP"}, {',', "DQW"}};
     for (const auto& g : glyphs)
-        p.glyphs.insert(g.c, resourceImage(g.name).convertToFormat(QImage::Format_RGB32));
+        p.glyphs.insert(g.c, densityImage(g.name, density));
+    return p;
+}
+
+namespace {
+
+StartupPictures loadPictures() {
+    StartupPictures p = loadPictureSet({});
     p.outline = outlineOfMask();
     return p;
 }

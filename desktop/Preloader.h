@@ -3,6 +3,8 @@
 // the window is made: the skin, glyphs and indicators decoded, the outline traced, and the font
 // configuration read (the first text drawn would otherwise make Qt read it all, which costs
 // more than the rest of start-up). The window then waits only for what it has not got yet.
+#include "desktop/PictureDensity.h"
+
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -21,6 +23,9 @@ struct StartupPictures {
     QHash<char, QImage> glyphs;
     QRegion outline;
 };
+
+// The same pictures of another set, decoded here and now; without the outline, which is logical.
+StartupPictures loadPictureSet(PictureDensity density);
 
 class Preloader {
 public:

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws every picture of the calculator: the skin (keys up and down), the base switch, the
 outline mask, the LCD glyphs, the indicators, the tray button, the icon and the menu pictures,
-and the contact sheet docs/artwork.png.
+and the contact sheet docs/artwork.png. The skin, the switch, the mask, the LCD pictures and the
+tray button are drawn again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where
+the 1x file is a bitmap), with the 2x contact sheet docs/artwork@2x.png.
 
 Needs Pillow and the fonts DejaVu Sans and WenQuanYi Zen Hei (apt-get install python3-pil
 fonts-dejavu-core fonts-wqy-zenhei). The pictures are committed, so a build never runs this.
@@ -127,51 +129,59 @@ BODY = (2, 2, W - 3, H - 3)
 BODY_RADIUS = 26
 
 
-def draw_body():
-    big = (W * SS, H * SS)
+def px(v, s):
+    """A length in device pixels: whole pixels, so sizes and places stay whole at 1.5x."""
+    return int(round(v * s))
+
+
+def draw_body(s=1):
+    k = s * SS
+    big = (px(W, s) * SS, px(H, s) * SS)
     body = vertical_gradient(big, (70, 76, 86), (30, 33, 39))
     body = Image.composite(body, Image.new("RGB", big, (255, 255, 255)),
-                           rounded_mask(big, tuple(v * SS for v in BODY), BODY_RADIUS * SS))
+                           rounded_mask(big, tuple(v * k for v in BODY), BODY_RADIUS * k))
     d = ImageDraw.Draw(body)
     # Rim light along the top and the left, shade along the bottom and the right.
-    d.rounded_rectangle(tuple(v * SS for v in BODY), radius=BODY_RADIUS * SS,
-                        outline=(120, 128, 140), width=2 * SS)
-    d.rounded_rectangle(((BODY[0] + 3) * SS, (BODY[1] + 3) * SS, (BODY[2] - 2) * SS, (BODY[3] - 2) * SS),
-                        radius=(BODY_RADIUS - 3) * SS, outline=(44, 48, 55), width=SS)
+    d.rounded_rectangle(tuple(v * k for v in BODY), radius=BODY_RADIUS * k,
+                        outline=(120, 128, 140), width=px(2 * SS, s))
+    d.rounded_rectangle(((BODY[0] + 3) * k, (BODY[1] + 3) * k, (BODY[2] - 2) * k, (BODY[3] - 2) * k),
+                        radius=(BODY_RADIUS - 3) * k, outline=(44, 48, 55), width=px(SS, s))
     # The silver faceplate around the display.
-    plate = (10 * SS, 9 * SS, (W - 11) * SS, 133 * SS)
+    plate = (px(10 * SS, s), px(9 * SS, s), px((W - 11) * SS, s), px(133 * SS, s))
     plate_img = vertical_gradient((plate[2] - plate[0], plate[3] - plate[1]), (214, 218, 224), (160, 166, 175))
-    for y in range(0, plate_img.size[1], 3):
+    for y in range(0, plate_img.size[1], px(3, s)):
         ImageDraw.Draw(plate_img).line((0, y, plate_img.size[0], y), fill=mix((200, 204, 210), (170, 175, 183), y / plate_img.size[1]))
     body.paste(plate_img, plate[:2], rounded_mask((plate[2] - plate[0], plate[3] - plate[1]),
-                                                  (0, 0, plate[2] - plate[0] - 1, plate[3] - plate[1] - 1), 14 * SS))
-    d.rounded_rectangle(plate, radius=14 * SS, outline=(236, 238, 242), width=SS)
+                                                  (0, 0, plate[2] - plate[0] - 1, plate[3] - plate[1] - 1), 14 * k))
+    d.rounded_rectangle(plate, radius=14 * k, outline=(236, 238, 242), width=px(SS, s))
     # The LCD bezel: a dark recess with a soft inner shadow, the glass in the LCD colour.
-    d.rounded_rectangle((27 * SS, 36 * SS, 402 * SS, 109 * SS), radius=8 * SS, fill=(40, 44, 50))
-    d.rounded_rectangle((29 * SS, 38 * SS, 400 * SS, 107 * SS), radius=7 * SS, fill=(58, 63, 70))
-    d.rectangle((34 * SS, 43 * SS, (34 + 361) * SS - 1, (43 + 59) * SS - 1), fill=LCD_BG)
+    d.rounded_rectangle((27 * k, 36 * k, 402 * k, 109 * k), radius=8 * k, fill=(40, 44, 50))
+    d.rounded_rectangle((29 * k, 38 * k, 400 * k, 107 * k), radius=7 * k, fill=(58, 63, 70))
+    d.rectangle((34 * k, 43 * k, (34 + 361) * k - 1, (43 + 59) * k - 1), fill=LCD_BG)
     # The tape line strip below the display.
-    d.rounded_rectangle((31 * SS, 116 * SS, 398 * SS, 132 * SS), radius=3 * SS, fill=(96, 102, 110))
-    d.rectangle((33 * SS, 118 * SS, (33 + 363) * SS - 1, (118 + 13) * SS - 1), fill=(236, 240, 232))
-    body = body.resize((W, H), Image.LANCZOS)
+    d.rounded_rectangle((31 * k, 116 * k, 398 * k, 132 * k), radius=3 * k, fill=(96, 102, 110))
+    d.rectangle((33 * k, 118 * k, (33 + 363) * k - 1, (118 + 13) * k - 1), fill=(236, 240, 232))
+    body = body.resize((px(W, s), px(H, s)), Image.LANCZOS)
     d = ImageDraw.Draw(body)
     # Brand and model on the faceplate.
-    d.text((24, 12), "Tessaro", font=font(SANS_BOLD, 17), fill=(52, 58, 68))
-    d.text((24, 11), "Tessaro", font=font(SANS_BOLD, 17), fill=(250, 250, 252))
-    d.text((330, 17), "TS-2150", font=font(SANS_BOLD, 11), fill=(70, 76, 86))
+    d.text((24 * s, 12 * s), "Tessaro", font=font(SANS_BOLD, px(17, s)), fill=(52, 58, 68))
+    d.text((24 * s, 11 * s), "Tessaro", font=font(SANS_BOLD, px(17, s)), fill=(250, 250, 252))
+    d.text((330 * s, 17 * s), "TS-2150", font=font(SANS_BOLD, px(11, s)), fill=(70, 76, 86))
     # The caption ends a few pixels before the model name.
-    caption_font = font(SANS, 8)
+    caption_font = font(SANS, px(8, s))
     caption_width = d.textlength("VOICE CALCULATOR", font=caption_font)
-    d.text((324 - caption_width, 18), "VOICE CALCULATOR", font=caption_font, fill=(82, 88, 98))
+    d.text((324 * s - caption_width, 18 * s), "VOICE CALCULATOR", font=caption_font, fill=(82, 88, 98))
     # Keep the picture white outside the body so the outline mask and the picture agree.
     return body
 
 
-def cap_image(w, h, style, pressed):
+def cap_image(w, h, style, pressed, s=1):
+    """A key cap `w` x `h` device pixels big."""
     base, ink = STYLES[style]
     big = (w * SS, h * SS)
     img = Image.new("RGBA", big, (0, 0, 0, 0))
-    radius = 5 * SS
+    radius = 5 * s * SS
+    line = px(SS, s)
     if pressed:
         top, bottom = mix(base, (0, 0, 0), 0.28), mix(base, (0, 0, 0), 0.12)
     else:
@@ -181,34 +191,35 @@ def cap_image(w, h, style, pressed):
     img.paste(cap, (0, 0), mask)
     d = ImageDraw.Draw(img)
     if pressed:
-        d.rounded_rectangle((0, 0, big[0] - 1, big[1] - 1), radius=radius, outline=mix(base, (0, 0, 0), 0.5) + (255,), width=SS)
-        d.line((radius, SS, big[0] - radius, SS), fill=mix(base, (0, 0, 0), 0.45) + (255,), width=SS)
+        d.rounded_rectangle((0, 0, big[0] - 1, big[1] - 1), radius=radius, outline=mix(base, (0, 0, 0), 0.5) + (255,), width=line)
+        d.line((radius, line, big[0] - radius, line), fill=mix(base, (0, 0, 0), 0.45) + (255,), width=line)
     else:
-        d.rounded_rectangle((0, 0, big[0] - 1, big[1] - 1), radius=radius, outline=mix(base, (0, 0, 0), 0.45) + (255,), width=SS)
-        d.line((radius, int(1.5 * SS), big[0] - radius, int(1.5 * SS)), fill=mix(base, (255, 255, 255), 0.55) + (255,), width=SS)
+        d.rounded_rectangle((0, 0, big[0] - 1, big[1] - 1), radius=radius, outline=mix(base, (0, 0, 0), 0.45) + (255,), width=line)
+        d.line((radius, int(1.5 * SS * s), big[0] - radius, int(1.5 * SS * s)), fill=mix(base, (255, 255, 255), 0.55) + (255,), width=line)
     return img.resize((w, h), Image.LANCZOS), ink
 
 
-def draw_key(canvas, name, rect, legend, pressed):
+def draw_key(canvas, name, rect, legend, pressed, s=1):
     x, y, w, h = rect
     second, style = LEGENDS[name]
     inset = 2
     cw, ch = w - 2 * inset, h - 2 * inset - 1
     shift = 1 if pressed else 0
     if not pressed:
-        shadow = Image.new("L", (w + 8, h + 8), 0)
-        ImageDraw.Draw(shadow).rounded_rectangle((4 + inset, 4 + inset + 2, 4 + inset + cw, 4 + inset + ch + 2), radius=5, fill=150)
-        shadow = shadow.filter(ImageFilter.GaussianBlur(1.6))
-        canvas.paste(Image.new("RGB", shadow.size, (8, 9, 11)), (x - 4, y - 4), shadow)
-    cap, ink = cap_image(cw, ch, style, pressed)
-    canvas.paste(cap, (x + inset + shift, y + inset + shift), cap)
+        shadow = Image.new("L", (px(w + 8, s), px(h + 8, s)), 0)
+        ImageDraw.Draw(shadow).rounded_rectangle(
+            tuple(px(v, s) for v in (4 + inset, 4 + inset + 2, 4 + inset + cw, 4 + inset + ch + 2)), radius=5 * s, fill=150)
+        shadow = shadow.filter(ImageFilter.GaussianBlur(1.6 * s))
+        canvas.paste(Image.new("RGB", shadow.size, (8, 9, 11)), (px(x - 4, s), px(y - 4, s)), shadow)
+    cap, ink = cap_image(px(cw, s), px(ch, s), style, pressed, s)
+    canvas.paste(cap, (px(x + inset + shift, s), px(y + inset + shift, s)), cap)
     d = ImageDraw.Draw(canvas)
-    cx = x + inset + shift + cw / 2
+    cx = (x + inset + shift + cw / 2) * s
     if second:
-        small = legend_font(second, 8 if w < 40 else 9)
-        text_center(d, (cx, y + inset + shift + 7), second, small, (255, 170, 60))
+        small = legend_font(second, px(8 if w < 40 else 9, s))
+        text_center(d, (cx, (y + inset + shift + 7) * s), second, small, (255, 170, 60))
         size = 12 if len(legend) > 3 else 13
-        text_center(d, (cx, y + inset + shift + ch * 0.62), legend, legend_font(legend, size), ink)
+        text_center(d, (cx, (y + inset + shift + ch * 0.62) * s), legend, legend_font(legend, px(size, s)), ink)
     else:
         if len(legend) >= 4 and not any(ord(c) > 0x2fff for c in legend):
             size = 10
@@ -220,7 +231,7 @@ def draw_key(canvas, name, rect, legend, pressed):
             size = 13 if w < 40 else 15
         else:
             size = 20 if h >= 35 else 17
-        text_center(d, (cx, y + inset + shift + ch / 2), legend, legend_font(legend, size), ink)
+        text_center(d, (cx, (y + inset + shift + ch / 2) * s), legend, legend_font(legend, px(size, s)), ink)
 
 
 # --- base switch ---------------------------------------------------------------------------
@@ -235,29 +246,32 @@ SWITCH_POINT = {"Hex": (14, 45), "Dec": (35, 17), "Oct": (72, 19), "Bin": (82, 5
 KNOB = (48, 46)
 
 
-def draw_switch(selected, body_crop):
-    big = (96 * SS, 72 * SS)
+def draw_switch(selected, body_crop, s=1):
+    k = s * SS
+    size = (px(96, s), px(72, s))
+    big = (size[0] * SS, size[1] * SS)
     img = body_crop.resize(big, Image.LANCZOS)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((1 * SS, 1 * SS, 95 * SS - 1, 71 * SS - 1), radius=8 * SS, fill=(36, 40, 46), outline=(92, 98, 108), width=SS)
+    d.rounded_rectangle((1 * k, 1 * k, 95 * k - 1, 71 * k - 1), radius=8 * k, fill=(36, 40, 46), outline=(92, 98, 108), width=px(SS, s))
     kx, ky = KNOB
-    d.ellipse(((kx - 20) * SS, (ky - 20) * SS, (kx + 20) * SS, (ky + 20) * SS), fill=(22, 24, 28))
-    knob = vertical_gradient((34 * SS, 34 * SS), (190, 195, 202), (96, 102, 112))
-    img.paste(knob, ((kx - 17) * SS, (ky - 17) * SS), rounded_mask(knob.size, (0, 0, knob.size[0] - 1, knob.size[1] - 1), 17 * SS))
-    d.ellipse(((kx - 17) * SS, (ky - 17) * SS, (kx + 17) * SS, (ky + 17) * SS), outline=(226, 230, 236), width=SS)
-    px, py = SWITCH_POINT[selected]
-    d.line((kx * SS, ky * SS, px * SS, py * SS), fill=(255, 140, 40), width=3 * SS)
-    d.ellipse(((kx - 4) * SS, (ky - 4) * SS, (kx + 4) * SS, (ky + 4) * SS), fill=(60, 64, 70))
-    img = img.resize((96, 72), Image.LANCZOS)
+    d.ellipse(((kx - 20) * k, (ky - 20) * k, (kx + 20) * k, (ky + 20) * k), fill=(22, 24, 28))
+    knob = vertical_gradient((px(34 * SS, s), px(34 * SS, s)), (190, 195, 202), (96, 102, 112))
+    img.paste(knob, (px((kx - 17) * SS, s), px((ky - 17) * SS, s)),
+              rounded_mask(knob.size, (0, 0, knob.size[0] - 1, knob.size[1] - 1), 17 * k))
+    d.ellipse(((kx - 17) * k, (ky - 17) * k, (kx + 17) * k, (ky + 17) * k), outline=(226, 230, 236), width=px(SS, s))
+    sx, sy = SWITCH_POINT[selected]
+    d.line((kx * k, ky * k, sx * k, sy * k), fill=(255, 140, 40), width=px(3 * SS, s))
+    d.ellipse(((kx - 4) * k, (ky - 4) * k, (kx + 4) * k, (ky + 4) * k), fill=(60, 64, 70))
+    img = img.resize(size, Image.LANCZOS)
     d = ImageDraw.Draw(img)
     for base, parts in SWITCH_LABELS.items():
         on = base == selected
         color = (255, 214, 90) if on else (150, 156, 166)
-        fnt = font(SANS_BOLD, 10 if on else 9)
+        fnt = font(SANS_BOLD, px(10 if on else 9, s))
         for text, pos in parts:
             if on:
-                text_center(d, (pos[0], pos[1] + 1), text, fnt, (90, 60, 10))
-            text_center(d, pos, text, fnt, color)
+                text_center(d, (pos[0] * s, (pos[1] + 1) * s), text, fnt, (90, 60, 10))
+            text_center(d, (pos[0] * s, pos[1] * s), text, fnt, color)
     return img
 
 
@@ -290,44 +304,47 @@ GLYPH_SEGMENTS = {
 }
 
 
-def draw_glyph(name):
-    big = (21 * SS, 48 * SS)
+def draw_glyph(name, s=1):
+    k = s * SS
+    size = (px(21, s), px(48, s))
+    big = (size[0] * SS, size[1] * SS)
     img = Image.new("RGB", big, LCD_BG)
     d = ImageDraw.Draw(img)
     segs = segments()
     lit = GLYPH_SEGMENTS.get(name, "")
     # A slight forward slant, as on real seven-segment displays.
     def slant(poly):
-        return [((x + (48 - y) * 0.06) * SS, y * SS) for x, y in poly]
+        return [((x + (48 - y) * 0.06) * k, y * k) for x, y in poly]
     # Lit segments only: blank cells show the bare glass, so a glyph carries no unlit shadow.
     if name in GLYPH_SEGMENTS:
-        for s in lit:
-            d.polygon(slant(segs[s]), fill=LCD_INK)
+        for seg in lit:
+            d.polygon(slant(segs[seg]), fill=LCD_INK)
     elif name == "DP":
-        d.ellipse((2 * SS, 40 * SS, 7 * SS, 45 * SS), fill=LCD_INK)
+        d.ellipse((2 * k, 40 * k, 7 * k, 45 * k), fill=LCD_INK)
     elif name == "DQW":
-        d.ellipse((8 * SS, 2 * SS, 13 * SS, 7 * SS), fill=LCD_INK)
-        d.polygon([(11 * SS, 6 * SS), (13 * SS, 5 * SS), (10 * SS, 12 * SS), (8.5 * SS, 11.5 * SS)], fill=LCD_INK)
-    return img.resize((21, 48), Image.LANCZOS)
+        d.ellipse((8 * k, 2 * k, 13 * k, 7 * k), fill=LCD_INK)
+        d.polygon([(11 * k, 6 * k), (13 * k, 5 * k), (10 * k, 12 * k), (8.5 * k, 11.5 * k)], fill=LCD_INK)
+    return img.resize(size, Image.LANCZOS)
 
 
-def lcd_picture(size, draw_fn):
+def lcd_picture(size, draw_fn, s=1):
+    size = (px(size[0], s), px(size[1], s))
     big = (size[0] * SS, size[1] * SS)
     img = Image.new("RGB", big, LCD_BG)
-    draw_fn(ImageDraw.Draw(img), SS)
+    draw_fn(ImageDraw.Draw(img), s * SS)
     return img.resize(size, Image.LANCZOS)
 
 
 def caption(text):
     def fn(d, s):
-        text_center(d, (10 * s, 5.5 * s), text, font(SANS_BOLD, 8 * s), LCD_INK)
+        text_center(d, (10 * s, 5.5 * s), text, font(SANS_BOLD, int(round(8 * s))), LCD_INK)
     return fn
 
 
 def speaker(d, s):
     d.polygon([(3 * s, 4 * s), (6 * s, 4 * s), (10 * s, 1 * s), (10 * s, 10 * s), (6 * s, 7 * s), (3 * s, 7 * s)], fill=LCD_INK)
     for r in (3, 5):
-        d.arc(((11 - r) * s, (5.5 - r) * s, (11 + r) * s, (5.5 + r) * s), -50, 50, fill=LCD_INK, width=s)
+        d.arc(((11 - r) * s, (5.5 - r) * s, (11 + r) * s, (5.5 + r) * s), -50, 50, fill=LCD_INK, width=int(round(s)))
 
 
 def hand(d, s):
@@ -335,7 +352,7 @@ def hand(d, s):
     d.rectangle((2 * s, 3 * s, 5 * s, 10 * s), fill=LCD_INK)
     d.rounded_rectangle((5 * s, 4 * s, 12 * s, 10 * s), radius=2 * s, fill=LCD_INK)
     d.rounded_rectangle((11 * s, 4 * s, 18 * s, 6.4 * s), radius=1.2 * s, fill=LCD_INK)
-    d.line((7 * s, 7 * s, 12 * s, 7 * s), fill=LCD_BG, width=max(1, s // 2))
+    d.line((7 * s, 7 * s, 12 * s, 7 * s), fill=LCD_BG, width=max(1, int(s // 2)))
 
 
 def op_sign(kind):
@@ -357,18 +374,20 @@ def op_sign(kind):
 
 # --- small pictures ------------------------------------------------------------------------
 
-def tray_button(pressed, backdrop):
+def tray_button(pressed, backdrop, s=1):
     """The button drawn over `backdrop`, the 31 x 19 piece of faceplate it sits on."""
-    big = (31 * SS, 19 * SS)
+    k = s * SS
+    size = (px(31, s), px(19, s))
+    big = (size[0] * SS, size[1] * SS)
     img = backdrop.resize(big, Image.LANCZOS)
     d = ImageDraw.Draw(img)
     top, bottom = ((70, 76, 86), (96, 102, 112)) if pressed else ((128, 136, 148), (64, 70, 80))
-    cap = vertical_gradient((29 * SS, 17 * SS), top, bottom)
-    img.paste(cap, (SS, SS), rounded_mask(cap.size, (0, 0, cap.size[0] - 1, cap.size[1] - 1), 8 * SS))
-    d.rounded_rectangle((SS, SS, 30 * SS - 1, 18 * SS - 1), radius=8 * SS, outline=(40, 44, 50), width=SS)
-    off = SS if pressed else 0
-    d.polygon([(10 * SS + off, 7 * SS + off), (21 * SS + off, 7 * SS + off), (15.5 * SS + off, 12.5 * SS + off)], fill=(240, 242, 246))
-    return img.resize((31, 19), Image.LANCZOS)
+    cap = vertical_gradient((px(29 * SS, s), px(17 * SS, s)), top, bottom)
+    img.paste(cap, (px(SS, s), px(SS, s)), rounded_mask(cap.size, (0, 0, cap.size[0] - 1, cap.size[1] - 1), 8 * k))
+    d.rounded_rectangle((k, k, 30 * k - 1, 18 * k - 1), radius=8 * k, outline=(40, 44, 50), width=px(SS, s))
+    off = k if pressed else 0
+    d.polygon([(10 * k + off, 7 * k + off), (21 * k + off, 7 * k + off), (15.5 * k + off, 12.5 * k + off)], fill=(240, 242, 246))
+    return img.resize(size, Image.LANCZOS)
 
 
 def icon(size):
@@ -456,66 +475,91 @@ def ensure(path):
 
 # --- main ----------------------------------------------------------------------------------
 
+# Each density with the suffix its files carry; 1x keeps the formats and names it always had.
+DENSITIES = ((1, ""), (1.5, "@1.5x"), (2, "@2x"))
+
+
+def draw_set(keys, s, suffix):
+    """Every LCD and skin picture at `s` device pixels a logical pixel, from the same description."""
+    at = lambda *v: tuple(px(x, s) for x in v)
+    skin_dir = ensure(os.path.join(OUT, "skin"))
+    body = draw_body(s)
+    up = body.copy()
+    down = body.copy()
+    tray_backdrop = body.crop(at(204, 18, 204 + 31, 18 + 19))
+    tray = tray_button(False, tray_backdrop, s)
+    up.paste(tray, at(204, 18))
+    down.paste(tray, at(204, 18))
+    for name, (rect, legend) in keys.items():
+        if name == "Image5":
+            continue
+        draw_key(up, name, rect, legend, pressed=False, s=s)
+        draw_key(down, name, rect, legend, pressed=True, s=s)
+
+    switch_crop = body.crop(at(19, 135, 19 + 96, 135 + 72))
+    switches = {}
+    for base, res in (("Dec", "KDEN"), ("Hex", "KHEX"), ("Oct", "KOCX"), ("Bin", "KBIN")):
+        switches[base] = draw_switch(base, switch_crop, s)
+        save_jpeg(switches[base], os.path.join(skin_dir, f"{res}{suffix}.jpg"))
+    up.paste(switches["Dec"], at(19, 135))
+    down.paste(switches["Dec"], at(19, 135))
+    save_jpeg(up, os.path.join(skin_dir, f"MAIN_UP{suffix}.jpg"))
+    save_jpeg(down.crop(at(0, 138, W, H)).crop(at(0, 0, W, 301)), os.path.join(skin_dir, f"MAIN_DOWN{suffix}.jpg"))
+
+    # The outline mask: black inside the body, white outside, one bit a pixel.
+    mask = Image.new("1", at(W, H), 1)
+    ImageDraw.Draw(mask).rounded_rectangle(tuple(v * s for v in BODY), radius=BODY_RADIUS * s, fill=0)
+    mask.save(os.path.join(skin_dir, f"Image1{suffix}.bmp" if s == 1 else f"Image1{suffix}.png"))
+
+    # The 1x LCD pictures are palette bitmaps; the others PNG.
+    glyph_dir = ensure(os.path.join(OUT, "glyphs"))
+    glyphs = {}
+    for name in list(GLYPH_SEGMENTS) + ["DP", "DQW"]:
+        glyphs[name] = draw_glyph(name, s)
+        if s == 1:
+            save_bmp_palette(glyphs[name], os.path.join(glyph_dir, f"{name}.bmp"), 4 if name == "DQW" else 8)
+        else:
+            glyphs[name].save(os.path.join(glyph_dir, f"{name}{suffix}.png"), optimize=True)
+
+    ind_dir = ensure(os.path.join(OUT, "indicators"))
+    indicators = {
+        "sound_on": lcd_picture((20, 11), speaker, s),
+        "mem_on": lcd_picture((20, 11), caption("M"), s),
+        "error_on": lcd_picture((20, 11), caption("E"), s),
+        "angle_jd": lcd_picture((20, 11), caption("DEG"), s),
+        "angle_hd": lcd_picture((20, 11), caption("RAD"), s),
+        "input_hand": lcd_picture((20, 11), hand, s),
+        "add_on": lcd_picture((9, 9), op_sign("+"), s),
+        "sub_on": lcd_picture((9, 9), op_sign("-"), s),
+        "sum_on": lcd_picture((9, 9), op_sign("x"), s),
+        "div_on": lcd_picture((9, 9), op_sign("/"), s),
+    }
+    for name, img in indicators.items():
+        if s == 1:
+            save_bmp_palette(img, os.path.join(ind_dir, f"{name}.bmp"), 8)
+        else:
+            img.save(os.path.join(ind_dir, f"{name}{suffix}.png"), optimize=True)
+
+    icon_dir = ensure(os.path.join(OUT, "icons"))
+    tray.save(os.path.join(icon_dir, f"Image7{suffix}.png"))
+    tray_button(True, tray_backdrop, s).save(os.path.join(icon_dir, f"Image8{suffix}.png"))
+    return up, down, switches, glyphs, indicators, tray, tray_backdrop
+
+
 def main():
     keys = read_keys()
     missing = set(LEGENDS) ^ (set(keys) - {"Image5"})
     if missing:
         raise SystemExit(f"key table and legends differ: {sorted(missing)}")
 
-    skin_dir = ensure(os.path.join(OUT, "skin"))
-    body = draw_body()
-    up = body.copy()
-    down = body.copy()
-    tray_backdrop = body.crop((204, 18, 204 + 31, 18 + 19))
-    tray = tray_button(False, tray_backdrop)
-    up.paste(tray, (204, 18))
-    down.paste(tray, (204, 18))
-    for name, (rect, legend) in keys.items():
-        if name == "Image5":
-            continue
-        draw_key(up, name, rect, legend, pressed=False)
-        draw_key(down, name, rect, legend, pressed=True)
-
-    switch_crop = body.crop((19, 135, 19 + 96, 135 + 72))
-    switches = {}
-    for base, res in (("Dec", "KDEN"), ("Hex", "KHEX"), ("Oct", "KOCX"), ("Bin", "KBIN")):
-        switches[base] = draw_switch(base, switch_crop)
-        save_jpeg(switches[base], os.path.join(skin_dir, f"{res}.jpg"))
-    up.paste(switches["Dec"], (19, 135))
-    down.paste(switches["Dec"], (19, 135))
-    save_jpeg(up, os.path.join(skin_dir, "MAIN_UP.jpg"))
-    save_jpeg(down.crop((0, 138, W, H - 0)).crop((0, 0, W, 301)), os.path.join(skin_dir, "MAIN_DOWN.jpg"))
-
-    # The outline mask: black inside the body, white outside, one bit a pixel.
-    mask = Image.new("1", (W, H), 1)
-    ImageDraw.Draw(mask).rounded_rectangle(BODY, radius=BODY_RADIUS, fill=0)
-    mask.save(os.path.join(skin_dir, "Image1.bmp"))
-
-    glyph_dir = ensure(os.path.join(OUT, "glyphs"))
-    glyphs = {}
-    for name in list(GLYPH_SEGMENTS) + ["DP", "DQW"]:
-        glyphs[name] = draw_glyph(name)
-        save_bmp_palette(glyphs[name], os.path.join(glyph_dir, f"{name}.bmp"), 4 if name == "DQW" else 8)
-
-    ind_dir = ensure(os.path.join(OUT, "indicators"))
-    indicators = {
-        "sound_on": lcd_picture((20, 11), speaker),
-        "mem_on": lcd_picture((20, 11), caption("M")),
-        "error_on": lcd_picture((20, 11), caption("E")),
-        "angle_jd": lcd_picture((20, 11), caption("DEG")),
-        "angle_hd": lcd_picture((20, 11), caption("RAD")),
-        "input_hand": lcd_picture((20, 11), hand),
-        "add_on": lcd_picture((9, 9), op_sign("+")),
-        "sub_on": lcd_picture((9, 9), op_sign("-")),
-        "sum_on": lcd_picture((9, 9), op_sign("x")),
-        "div_on": lcd_picture((9, 9), op_sign("/")),
-    }
-    for name, img in indicators.items():
-        save_bmp_palette(img, os.path.join(ind_dir, f"{name}.bmp"), 8)
+    for s, suffix in DENSITIES:
+        pictures = draw_set(keys, s, suffix)
+        if s == 1:
+            up, down, switches, glyphs, indicators = pictures[:5]
+        elif s == 2:
+            contact_sheet(*pictures[:5], s=2, file_name="artwork@2x.png")
 
     icon_dir = ensure(os.path.join(OUT, "icons"))
-    tray.save(os.path.join(icon_dir, "Image7.png"))
-    tray_button(True, tray_backdrop).save(os.path.join(icon_dir, "Image8.png"))
     icon(32).save(os.path.join(icon_dir, "tessaro-32.png"))
     icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
     for kind in ("checked", "unchecked", "check"):
@@ -526,41 +570,43 @@ def main():
     contact_sheet(up, down, switches, glyphs, indicators)
 
 
-def contact_sheet(up, down, switches, glyphs, indicators):
+def contact_sheet(up, down, switches, glyphs, indicators, s=1, file_name="artwork.png"):
+    w, h = up.size
     pressed = up.copy()
-    pressed.paste(down.crop((0, 138, W, H)), (0, 138))
-    sheet = Image.new("RGB", (W * 2 + 60, H + 250), (246, 246, 244))
+    pressed.paste(down.crop((0, px(138, s), w, h)), (0, px(138, s)))
+    # Wider glyphs leave no room beside them: the indicators go below.
+    sheet = Image.new("RGB", (w * 2 + 60, h + (250 if s == 1 else px(310, s))), (246, 246, 244))
     d = ImageDraw.Draw(sheet)
     label = font(SANS_BOLD, 13)
     d.text((20, 8), "MAIN_UP", font=label, fill=(40, 40, 40))
-    d.text((W + 40, 8), "MAIN_DOWN (keys pressed)", font=label, fill=(40, 40, 40))
+    d.text((w + 40, 8), "MAIN_DOWN (keys pressed)", font=label, fill=(40, 40, 40))
     sheet.paste(up, (20, 28))
-    sheet.paste(pressed, (W + 40, 28))
-    y = H + 40
+    sheet.paste(pressed, (w + 40, 28))
+    y = h + 40
     d.text((20, y), "Base switch", font=label, fill=(40, 40, 40))
     for i, base in enumerate(("Hex", "Dec", "Oct", "Bin")):
-        sheet.paste(switches[base], (20 + i * 106, y + 20))
+        sheet.paste(switches[base], (20 + i * px(106, s), y + 20))
     x = 20
-    y += 110
+    y += px(110, s)
     d.text((x, y), "LCD glyphs", font=label, fill=(40, 40, 40))
     names = {str(i): f"D{i}" for i in range(10)}
     names.update({"A": "DA", "B": "DB", "C": "DC", "D": "DD", "E": "DE", "F": "DFF", "-": "DF", ".": "DP", ",": "DQW"})
     text = "0123456789ABCDEF-.,"
-    strip = Image.new("RGB", (len(text) * 25 + 8, 58), LCD_BG)
+    strip = Image.new("RGB", (px(len(text) * 25 + 8, s), px(58, s)), LCD_BG)
     for i, ch in enumerate(text):
-        strip.paste(glyphs[names[ch]], (4 + i * 25, 5))
+        strip.paste(glyphs[names[ch]], (px(4 + i * 25, s), px(5, s)))
     sheet.paste(strip, (x, y + 20))
-    x, y2 = 520, y
+    x, y2 = (520, y) if s == 1 else (20, y + px(70, s))
     d.text((x, y2), "Indicators", font=label, fill=(40, 40, 40))
-    row = Image.new("RGB", (380, 58), LCD_BG)
-    px = 6
+    row = Image.new("RGB", (px(380, s), px(58, s)), LCD_BG)
+    at = px(6, s)
     for name, img in indicators.items():
         big = img.resize((img.size[0] * 2, img.size[1] * 2), Image.NEAREST)
-        row.paste(big, (px, 29 - big.size[1] // 2))
-        px += big.size[0] + 6
+        row.paste(big, (at, px(29, s) - big.size[1] // 2))
+        at += big.size[0] + px(6, s)
     sheet.paste(row, (x, y2 + 20))
     docs = ensure(os.path.join(ROOT, "docs"))
-    sheet.save(os.path.join(docs, "artwork.png"), optimize=True)
+    sheet.save(os.path.join(docs, file_name), optimize=True)
 
 
 if __name__ == "__main__":
