@@ -232,7 +232,6 @@ SettingsPanel::SettingsPanel(QWidget* window, LiveSettings& settings)
 
     auto [other, otl] = makeGroup("GroupBox6", "其它设置", this);
     // Three short captions in the first row, the long one below them.
-    // Three short captions in the first row, the long one below them.
     addChecks(otl, 0, std::span(kOtherChecks).first(3), other, 3);
     otl->addWidget(makeCheck(kOtherChecks[3], other), 1, 0, 1, 3);
     outer->addWidget(other);

@@ -51,6 +51,10 @@ failures=0
 check() {
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
 }
+# `rmse A B`: the normalised RMSE of two pictures (compare exits 1 when they differ at all).
+rmse() {
+  { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
+}
 finish() {
   if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work"/*.png "$TESSARO_SHOTS"/ 2>/dev/null || true; fi
   if [ "$failures" -ne 0 ]; then

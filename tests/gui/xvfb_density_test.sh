@@ -11,13 +11,6 @@ source "$src/scripts/xvfb-session.sh"
 export QT_SCALE_FACTOR=2
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
-}
-rmse() { # normalised RMSE of two pictures (compare exits 1 when they differ at all)
-  { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
-}
 close() { awk -v r="$1" 'BEGIN { print (r != "" && r < 0.02) ? "close" : "far" }'; }
 
 # Mapped and placed: the window has its device size once the window manager is done.

@@ -16,10 +16,6 @@ eval "$(xdotool getwindowgeometry --shell "$calc")"
 wx=$X
 wy=$Y
 
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
-}
 # Polls a command until it succeeds, for up to 5 s.
 eventually() {
   for _ in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
@@ -32,7 +28,6 @@ menu() { # the LCD's menu, walked with the arrow keys past the greyed output for
   xdotool key Return
   sleep 0.4
 }
-rmse() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
 # The LCD shows TEXT (digits only), right-aligned, glyph by glyph.
 lcd_is() {
   local text=$1 n=${#1} k r

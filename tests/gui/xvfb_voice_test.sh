@@ -11,10 +11,6 @@ start_sound_server
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 sleep 1
 
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
-}
 check "the calculator has the keyboard focus after start, without a click" "$(xdotool getwindowfocus)" "$calc"
 bursts() { python3 "$src/tests/gui/voice_bursts.py" "$@"; }
 # How long a clip sounds, from its first loud window to its last.

@@ -31,10 +31,6 @@ under() { # "calc" when the calculator (or its frame) is under the pointer at x,
   w=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
   if [ "$w" = "$calc" ] || [ "$w" = "$frame" ]; then echo calc; else echo "other($w)"; fi
 }
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
-}
 
 inside=$(under $((wx + 200)) $((wy + 300)))
 check "a point on the keypad belongs to the calculator" "$inside" calc
@@ -58,9 +54,6 @@ xdotool mousemove 5 760
 sleep 0.3
 import -window root -crop "432x290+$wx+$((wy + 140))" "$work/shot.png"
 convert "$src/resources/skin/MAIN_UP.jpg" -crop 432x290+0+140 +repage "$work/skin.png"
-rmse() { # normalised RMSE of two pictures (compare exits 1 when they differ at all)
-  { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
-}
 rmse=$(rmse "$work/shot.png" "$work/skin.png")
 check "the keypad shows the released skin (RMSE $rmse)" "$(awk -v r="$rmse" 'BEGIN { print (r < 0.02) ? "close" : "far" }')" "close"
 
