@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 
 namespace tessaro {
 namespace {
@@ -57,6 +58,11 @@ QImage resourceImage(const QString& name) {
         return img ? toQImage(*img) : QImage();
     }
     return QImage(path);
+}
+
+QSize resourceImageSize(const QString& name) {
+    const QString path = index().value(name.toLower());
+    return path.isEmpty() ? QSize() : QImageReader(path).size();
 }
 
 QImage resourceJpeg(const QString& name) {
