@@ -11,8 +11,8 @@ build=$(cd "$1" && pwd)
 runs=${2:-5}
 src=$(cd "$(dirname "$0")/.." && pwd)
 source "$src/scripts/xvfb-session.sh"
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/config/Tessaro"
+
+mkdir -p "$work/config/Tessaro"
 cat >"$work/config/Tessaro/Lumeric.ini" <<EOF
 [Setup]
 Device_AutoCopyTo=1

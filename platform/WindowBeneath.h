@@ -26,8 +26,9 @@ public:
     virtual void activate(WindowId window) = 0;
     // Whether the keyboard focus is still in it: a click on the calculator takes it away.
     virtual bool hasFocus(WindowId window) = 0;
-    // Types UTF-8 text into the focused control of `window` (activate it first); each key
-    // takes up to `msPerKey` milliseconds so the receiving toolkit keeps up.
+    // Types UTF-8 text into the focused control of `window` (activate it first), the keys
+    // `msPerKey` milliseconds apart so the receiving toolkit keeps up. One key alone goes out
+    // without waiting: a caller that paces the keys itself never blocks.
     virtual void typeText(WindowId window, std::string_view utf8, int msPerKey) = 0;
     // Presses a key sequence such as "ctrl+v", "ctrl+c", "space" or "Return", after letting go
     // of modifiers the user may still hold.

@@ -15,6 +15,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace tessaro::x11 {
 namespace {
@@ -170,20 +171,21 @@ struct X11WindowBeneath::Impl {
 
     // One character: on its own key when the keyboard has it (xdo adds Shift and the like), on
     // a spare otherwise.
-    void typeCharacter(uint32_t cp, useconds_t us) {
+    // Pressed and let go at once: the pace between keys is the caller's.
+    void typeCharacter(uint32_t cp) {
         const KeySym sym = keysymOf(cp);
         const bool onSpare = std::any_of(bound.begin(), bound.end(),
                                          [sym](const auto& b) { return b.second == sym; });
         const KeyCode code = !onSpare && XKeysymToKeycode(display, sym) ? 0 : spareFor(sym);
         if (code == 0) {
-            xdo_send_keysequence_window(xdo, CURRENTWINDOW, keysymName(cp).c_str(), us);
+            xdo_send_keysequence_window(xdo, CURRENTWINDOW, keysymName(cp).c_str(), 0);
             return;
         }
         charcodemap_t key{};
         key.code = code;
         key.symbol = sym;
-        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, True, nullptr, us / 2);
-        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, False, nullptr, us / 2);
+        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, True, nullptr, 0);
+        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, False, nullptr, 0);
     }
 
     void internAtoms() {
@@ -312,8 +314,12 @@ void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPe
     const auto us = static_cast<useconds_t>(std::max(msPerKey, 0)) * 1000;
     // Key by key as keysyms rather than xdo's text typing, which reads the text through the C
     // locale and drops every Chinese character when that is not UTF-8.
-    for (uint32_t cp : codePoints(utf8))
-        m_impl->typeCharacter(cp, us);
+    bool first = true;
+    for (uint32_t cp : codePoints(utf8)) {
+        if (!first) usleep(us);
+        first = false;
+        m_impl->typeCharacter(cp);
+    }
 }
 
 void X11WindowBeneath::sendKeys(WindowId window, std::string_view sequence) {

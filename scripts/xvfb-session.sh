@@ -19,6 +19,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A home and a session bus of their own, as every desktop session has. Without a bus, each Qt
+# program showing a window forks a child from a thread to look for one, and under the address
+# sanitizer that child can hang on the allocator's lock, with the window never painted.
+export HOME="$work/home"
+mkdir -p "$HOME"
+if [ -z "${TESSARO_OWN_BUS:-}" ]; then
+  { read -r bus_address && read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+  pids+=("$bus_pid")
+fi
+
 display=${XVFB_FIRST_DISPLAY:-60}
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &

@@ -9,8 +9,6 @@ set -euo pipefail
 build=$1
 src=$2
 source "$src/scripts/xvfb-session.sh"
-export HOME="$work/home"
-mkdir -p "$HOME"
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 top_left() { xwininfo -id "$calc" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd, -; }

@@ -5,6 +5,5 @@
 set -euo pipefail
 source "$1/scripts/xvfb-session.sh"
 shift
-export QT_QPA_PLATFORM=xcb HOME="$work/home"
-mkdir -p "$HOME"
+export QT_QPA_PLATFORM=xcb
 "$@"

@@ -10,8 +10,6 @@ build=$1
 src=$2
 XVFB_WM=icewm
 source "$src/scripts/xvfb-session.sh"
-export HOME="$work/home"
-mkdir -p "$HOME"
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 program=${pids[-1]}
