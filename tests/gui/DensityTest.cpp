@@ -33,6 +33,11 @@ QImage rgb(const QImage& image) {
 
 // Device pixels of a logical place at `scale`, rounded as the artwork's generator rounds.
 int device(int v, qreal scale) { return static_cast<int>(std::nearbyint(v * scale)); }
+QRect device(const QRect& r, qreal scale) {
+    return QRect(
+        QPoint(device(r.x(), scale), device(r.y(), scale)),
+        QPoint(device(r.x() + r.width(), scale) - 1, device(r.y() + r.height(), scale) - 1));
+}
 
 // Whether `picture` shows one to one in `image` with its top left corner on a device pixel next
 // to the logical point `at`: at 1.5x a half pixel may go either way.
@@ -44,11 +49,6 @@ bool drawnAt(const QImage& image, const QImage& picture, QPoint at, qreal scale)
             if (rgb(image.copy(QRect(QPoint(int(dx), int(dy)), expected.size()))) == expected)
                 return true;
     return false;
-}
-QRect device(const QRect& r, qreal scale) {
-    return QRect(
-        QPoint(device(r.x(), scale), device(r.y(), scale)),
-        QPoint(device(r.x() + r.width(), scale) - 1, device(r.y() + r.height(), scale) - 1));
 }
 
 // The device point where `picture`, drawn one to one over `without`, gives `with`; the two grabs
