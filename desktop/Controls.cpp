@@ -2,6 +2,7 @@
 
 #include "desktop/Accessibility.h"
 #include "desktop/MainWindow.h"
+#include "desktop/PictureDensity.h"
 #include "presentation/DisplayRefresh.h"
 
 #include <QKeyEvent>
@@ -58,7 +59,7 @@ void KeyWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Transparent until the first press: the skin shows through.
-    if (!m_face.isNull()) p.drawImage(0, 0, m_face);
+    if (!m_face.isNull()) drawOnPixels(p, m_face);
     if (hasFocus()) {
         p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
@@ -139,7 +140,7 @@ void LcdWidget::drawBack(const Screen& screen) {
 void LcdWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(0, 0, m_back);
+    drawOnPixels(p, m_back);
 }
 
 void LcdWidget::mousePressEvent(QMouseEvent* e) {
@@ -194,7 +195,7 @@ SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(windo
 void SwitchWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(0, 0, m_window->switchPicture(m_window->calculator().screen().switchPicture));
+    drawOnPixels(p, m_window->switchPicture(m_window->calculator().screen().switchPicture));
 }
 
 void SwitchWidget::mousePressEvent(QMouseEvent* e) {

@@ -174,7 +174,7 @@ QImage MainWindow::keyFace(KeyId id, Face face) {
     const QRect rect(r.x, r.y, r.w, r.h);
     // The pressed picture is decoded with the first press, not at start-up.
     if (face == Face::Pressed && m_down.isNull()) m_down = densityJpeg("main_down", m_density);
-    return face == Face::Pressed ? densityCopy(m_down, rect.translated(0, -kPressedTop))
+    return face == Face::Pressed ? densityCopy(m_down, rect, {0, kPressedTop})
                                  : densityCopy(m_up, rect);
 }
 

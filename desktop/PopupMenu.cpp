@@ -1,6 +1,6 @@
 #include "desktop/PopupMenu.h"
 
-#include "desktop/Resources.h"
+#include "desktop/PictureDensity.h"
 
 #include <QActionGroup>
 #include <string_view>
@@ -36,8 +36,6 @@ const Item kItems[] = {
     {"N2", "关闭计算器", Kind::Command},
 };
 
-QIcon menuPicture(const char* name) { return QIcon(QPixmap::fromImage(resourceImage(name))); }
-
 } // namespace
 
 PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
@@ -71,13 +69,13 @@ QAction* PopupMenu::item(const char* name) const {
 void PopupMenu::showAutoOutput(bool on) {
     QAction* n3 = item("N3");
     n3->setChecked(on);
-    n3->setIcon(menuPicture(on ? "menu-checked" : "menu-unchecked"));
+    n3->setIcon(densityIcon(on ? "menu-checked" : "menu-unchecked"));
     for (const Item& i : kItems)
         if (i.kind == Kind::Form) item(i.name)->setEnabled(on);
 }
 
 void PopupMenu::showOutputForm(OutputForm form) {
-    const QIcon check = menuPicture("menu-check");
+    const QIcon check = densityIcon("menu-check");
     for (const Item& i : kItems) {
         if (i.kind != Kind::Form) continue;
         QAction* a = item(i.name);

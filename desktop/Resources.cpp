@@ -3,23 +3,37 @@
 #include "presentation/BmpImage.h"
 #include "presentation/JpegImage.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
+#include <QResource>
 
 namespace tessaro {
 namespace {
 
+// The names come from the folders' own lists, and files are told from folders by the dot in
+// their names: asking a file whether it is one reads the size in front of its data, and the
+// kernel then maps the pages around it too, making the pictures of every set resident at
+// start-up.
+struct Folder : QResource {
+    using QResource::children;
+    using QResource::QResource;
+};
+
+void addFolder(QHash<QString, QString>& index, const QString& folder) {
+    for (const QString& name : Folder(folder).children()) {
+        const QString path = folder + '/' + name;
+        if (!name.contains('.'))
+            addFolder(index, path);
+        else
+            index.insert(name.left(name.lastIndexOf('.')).toLower(), path);
+    }
+}
+
 const QHash<QString, QString>& index() {
     static const QHash<QString, QString> idx = [] {
         QHash<QString, QString> h;
-        QDirIterator it(":/res", QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo info(path);
-            if (info.isFile()) h.insert(info.completeBaseName().toLower(), path);
-        }
+        addFolder(h, QStringLiteral(":/res"));
         return h;
     }();
     return idx;
@@ -57,6 +71,11 @@ QImage resourceImage(const QString& name) {
         return img ? toQImage(*img) : QImage();
     }
     return QImage(path);
+}
+
+QSize resourceImageSize(const QString& name) {
+    const QString path = index().value(name.toLower());
+    return path.isEmpty() ? QSize() : QImageReader(path).size();
 }
 
 QImage resourceJpeg(const QString& name) {

@@ -1,7 +1,7 @@
 #include "desktop/TaxPanelView.h"
 
 #include "desktop/PanelLook.h"
-#include "desktop/Resources.h"
+#include "desktop/PictureDensity.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -30,7 +30,7 @@ QLineEdit* edit(QWidget* box, const EditDef& d) {
 QPushButton* button(QWidget* box, const char* name, const char* caption, const char* picture,
                     QPoint at) {
     auto* b = panelButton<QPushButton>(box, name, caption, QRect(at, QSize(75, 25)));
-    b->setIcon(QIcon(QPixmap::fromImage(resourceImage(picture))));
+    b->setIcon(densityIcon(picture));
     return b;
 }
 

@@ -1,7 +1,6 @@
 #include "desktop/TrayAndHotkey.h"
 
 #include "desktop/MainWindow.h"
-#include "desktop/Resources.h"
 #include "desktop/ToolPanels.h"
 #include "platform/X11GlobalHotkey.h"
 #include "platform/X11WindowState.h"
@@ -163,9 +162,7 @@ bool TrayAndHotkey::nativeEventFilter(const QByteArray&, void* message, qintptr*
     return true;
 }
 
-TrayButton::TrayButton(QWidget* window, TrayAndHotkey& tray)
-    : QAbstractButton(window), m_released(resourceImage("Image7")),
-      m_pressed(resourceImage("Image8")) {
+TrayButton::TrayButton(QWidget* window, TrayAndHotkey& tray) : QAbstractButton(window) {
     setObjectName("Image7");
     setGeometry(204, 18, 31, 19);
     setToolTip(QString::fromUtf8("最小化到托盘"));
@@ -178,7 +175,7 @@ TrayButton::TrayButton(QWidget* window, TrayAndHotkey& tray)
 
 void TrayButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, isDown() ? m_pressed : m_released);
+    drawOnPixels(p, (isDown() ? m_pressed : m_released).at(devicePixelRatioF()));
 }
 
 void TrayButton::mousePressEvent(QMouseEvent* e) {

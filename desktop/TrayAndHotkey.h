@@ -2,13 +2,13 @@
 // The ways the calculator is put away and brought back: the tray icon with its menu
 // `TrayPopMenu`, the tray button `Image7` on the skin, and the global hotkey (Ctrl or Alt plus
 // the key of `Device_HotKey_char`), grabbed again whenever those settings change.
+#include "desktop/PictureDensity.h"
 #include "engine/LiveSettings.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/WindowStates.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
-#include <QImage>
 #include <QObject>
 #include <memory>
 
@@ -82,7 +82,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
 
 private:
-    QImage m_released, m_pressed;
+    DensityPicture m_released{"Image7"}, m_pressed{"Image8"};
 };
 
 } // namespace tessaro

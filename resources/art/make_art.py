@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Draws every picture of the calculator: the skin (keys up and down), the base switch, the
 outline mask, the LCD glyphs, the indicators, the tray button, the icon and the menu pictures,
-and the contact sheet docs/artwork.png. The skin, the switch, the mask, the LCD pictures and the
-tray button are drawn again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where
-the 1x file is a bitmap), with the 2x contact sheet docs/artwork@2x.png.
+and the contact sheet docs/artwork.png. Every picture but the icon (already drawn at 32 and 256
+pixels) is drawn again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where the
+1x file is a bitmap), with the 2x contact sheet docs/artwork@2x.png.
 
 Needs Pillow and the fonts DejaVu Sans and WenQuanYi Zen Hei (apt-get install python3-pil
 fonts-dejavu-core fonts-wqy-zenhei). The pictures are committed, so a build never runs this.
@@ -407,30 +407,34 @@ def icon(size):
     return img.resize((size, size), Image.LANCZOS)
 
 
-def menu_picture(kind):
-    big = (16 * SS, 16 * SS)
+def menu_picture(kind, s=1):
+    k = s * SS
+    size = (px(16, s), px(16, s))
+    big = (size[0] * SS, size[1] * SS)
     img = Image.new("RGBA", big, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     if kind in ("checked", "unchecked"):
-        d.rounded_rectangle((2 * SS, 2 * SS, 14 * SS, 14 * SS), radius=2 * SS, fill=(255, 255, 255, 255), outline=(80, 88, 100, 255), width=SS)
+        d.rounded_rectangle((2 * k, 2 * k, 14 * k, 14 * k), radius=2 * k, fill=(255, 255, 255, 255), outline=(80, 88, 100, 255), width=px(SS, s))
     if kind in ("checked", "check"):
-        d.line([(4 * SS, 8.5 * SS), (7 * SS, 11.5 * SS), (12.5 * SS, 4.5 * SS)], fill=(30, 130, 60, 255), width=int(2.2 * SS), joint="curve")
-    return img.resize((16, 16), Image.LANCZOS)
+        d.line([(4 * k, 8.5 * k), (7 * k, 11.5 * k), (12.5 * k, 4.5 * k)], fill=(30, 130, 60, 255), width=int(2.2 * k), joint="curve")
+    return img.resize(size, Image.LANCZOS)
 
 
-def button_picture(kind):
+def button_picture(kind, s=1):
     """The small pictures on the tax panel's buttons: an equals sign on a key, a red cross."""
-    big = (16 * SS, 16 * SS)
+    k = s * SS
+    size = (px(16, s), px(16, s))
+    big = (size[0] * SS, size[1] * SS)
     img = Image.new("RGBA", big, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     if kind == "calc":
-        d.rounded_rectangle((1 * SS, 1 * SS, 15 * SS, 15 * SS), radius=3 * SS, fill=(226, 124, 38, 255), outline=(150, 72, 16, 255), width=SS)
+        d.rounded_rectangle((1 * k, 1 * k, 15 * k, 15 * k), radius=3 * k, fill=(226, 124, 38, 255), outline=(150, 72, 16, 255), width=px(SS, s))
         for y in (6, 10):
-            d.rounded_rectangle((4 * SS, y * SS - SS, 12 * SS, y * SS + SS), radius=SS // 2, fill=(255, 255, 255, 255))
+            d.rounded_rectangle((4 * k, y * k - k, 12 * k, y * k + k), radius=k // 2, fill=(255, 255, 255, 255))
     else:
         for a, b in (((4, 4), (12, 12)), ((12, 4), (4, 12))):
-            d.line([(a[0] * SS, a[1] * SS), (b[0] * SS, b[1] * SS)], fill=(196, 40, 32, 255), width=int(2.6 * SS))
-    return img.resize((16, 16), Image.LANCZOS)
+            d.line([(a[0] * k, a[1] * k), (b[0] * k, b[1] * k)], fill=(196, 40, 32, 255), width=int(2.6 * k))
+    return img.resize(size, Image.LANCZOS)
 
 
 # --- file writers --------------------------------------------------------------------------
@@ -543,6 +547,10 @@ def draw_set(keys, s, suffix):
     icon_dir = ensure(os.path.join(OUT, "icons"))
     tray.save(os.path.join(icon_dir, f"Image7{suffix}.png"))
     tray_button(True, tray_backdrop, s).save(os.path.join(icon_dir, f"Image8{suffix}.png"))
+    for kind in ("checked", "unchecked", "check"):
+        menu_picture(kind, s).save(os.path.join(icon_dir, f"menu-{kind}{suffix}.png"))
+    for kind in ("calc", "close"):
+        button_picture(kind, s).save(os.path.join(icon_dir, f"tax-{kind}{suffix}.png"))
     return up, down, switches, glyphs, indicators, tray, tray_backdrop
 
 
@@ -562,10 +570,6 @@ def main():
     icon_dir = ensure(os.path.join(OUT, "icons"))
     icon(32).save(os.path.join(icon_dir, "tessaro-32.png"))
     icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
-    for kind in ("checked", "unchecked", "check"):
-        menu_picture(kind).save(os.path.join(icon_dir, f"menu-{kind}.png"))
-    for kind in ("calc", "close"):
-        button_picture(kind).save(os.path.join(icon_dir, f"tax-{kind}.png"))
 
     contact_sheet(up, down, switches, glyphs, indicators)
 
