@@ -74,7 +74,6 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     // The tape line speaks Chinese: one font that covers it all, so no fallback fonts are loaded.
     QFont tapeFont(QStringLiteral("WenQuanYi Zen Hei"));
     tapeFont.setPixelSize(11);
-    m_preloader->warmFont(tapeFont, m_welcome);
 
     m_enginePorts.face = [this](KeyId id, Face face) {
         buildKeys();
@@ -256,11 +255,16 @@ void MainWindow::releaseKey(KeyId id, MouseButton button) {
 }
 
 void MainWindow::syncScreen() {
-    const Screen& s = m_calc->screen();
     m_lcd->redraw();
-    const QString tape = QString::fromStdString(s.show_gs);
-    if (m_tape->text() != tape) m_tape->setText(tape);
+    showTape();
     m_switchWidget->update();
+}
+
+void MainWindow::showTape() {
+    // Empty until its font is loaded, which the window does not wait for.
+    if (!m_tapeReady) return;
+    const QString tape = QString::fromStdString(m_calc->screen().show_gs);
+    if (m_tape->text() != tape) m_tape->setText(tape);
 }
 
 void MainWindow::warnOfFailedWrite() {
@@ -310,8 +314,6 @@ void MainWindow::hideSettingsPanel() {
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
-    // The tape line is painted right after: its font must be ready.
-    m_preloader->waitForFonts();
     followDensity();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -353,6 +355,12 @@ void MainWindow::takeFocus(bool insist) {
 // What the first paint does not need: the tray and the hotkey, the key controls (transparent
 // until pressed) and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
+    // The fonts are loaded once the window shows: the start does not share the cores with them.
+    m_preloader->warmFont(m_tape->font(), m_welcome, this, [this] {
+        m_preloader->waitForFonts();
+        m_tapeReady = true;
+        showTape();
+    });
     m_tray = TrayAndHotkey::forDisplay(*this, m_live);
     reportHotkeyOnPanel();
     buildKeys();

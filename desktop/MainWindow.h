@@ -102,6 +102,7 @@ public:
     WindowDrag& drag() { return m_drag; }
 
 private:
+    void showTape();
     // The two-step warning of a failed write of either file, until told to stop.
     void warnOfFailedWrite();
     void buildKeys();
@@ -135,6 +136,7 @@ private:
     std::vector<KeyWidget*> m_keys;
     LcdWidget* m_lcd = nullptr;
     QLabel* m_tape = nullptr;
+    bool m_tapeReady = false; // its font loaded
     SwitchWidget* m_switchWidget = nullptr;
     PopupMenu* m_menu = nullptr;
     KeyboardInput* m_keyboard = nullptr;

@@ -77,10 +77,10 @@ Preloader::~Preloader() {
 
 void Preloader::run() {
     m_pictures.set_value(loadPictures());
-    // Reading the configuration is most of the font work and needs nothing from Qt.
-    FcInit();
     const auto request = m_fontRequestGiven.get();
     if (!request) return;
+    // Reading the configuration is most of the font work and needs nothing from Qt.
+    FcInit();
     // Drawn, not only measured, so every font the text needs is loaded.
     QFont font;
     font.fromString(request->font);
@@ -88,6 +88,8 @@ void Preloader::run() {
     QPainter p(&scratch);
     p.setFont(font);
     p.drawText(0, 8, request->text);
+    p.end();
+    QMetaObject::invokeMethod(request->context, std::move(request->ready), Qt::QueuedConnection);
 }
 
 StartupPictures Preloader::takePictures() { return m_picturesReady.get(); }
@@ -97,11 +99,13 @@ void Preloader::giveFontRequest(std::optional<FontRequest> request) {
     m_fontRequest.set_value(std::move(request));
 }
 
-void Preloader::warmFont(const QFont& font, const QString& text) {
+void Preloader::warmFont(const QFont& font, const QString& text, QObject* context,
+                         std::function<void()> ready) {
     // A copy of the font would share its cache of loaded fonts with the caller's: the worker
     // builds its own from the description.
     if (!m_requestGiven)
-        giveFontRequest(FontRequest{font.toString(), QString(text.constData(), text.size())});
+        giveFontRequest(FontRequest{font.toString(), QString(text.constData(), text.size()),
+                                    context, std::move(ready)});
 }
 
 void Preloader::waitForFonts() {

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QString>
 #include <array>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -36,8 +37,10 @@ public:
 
     // Waits for the pictures; they are handed over once.
     StartupPictures takePictures();
-    // Needs the application object: loads the fonts that drawing `text` needs.
-    void warmFont(const QFont& font, const QString& text);
+    // Needs the application object: loads the fonts that drawing `text` needs, then calls
+    // `ready` in the thread of `context`.
+    void warmFont(const QFont& font, const QString& text, QObject* context,
+                  std::function<void()> ready);
     // Waits until the font database is ready for the first text.
     void waitForFonts();
 
@@ -45,6 +48,8 @@ private:
     struct FontRequest {
         QString font; // as QFont::toString(): a QFont of its own for the worker, nothing shared
         QString text;
+        QObject* context;
+        std::function<void()> ready;
     };
     void run();
     void giveFontRequest(std::optional<FontRequest> request);

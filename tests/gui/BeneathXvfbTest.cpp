@@ -128,6 +128,7 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_VERIFY(m_window->findChild<QWidget*>("input_hand"));
+        QTRY_VERIFY(!tape().isEmpty());
     }
     void cleanupTestCase() {
         m_window.reset();

@@ -68,7 +68,16 @@ int main(int argc, char** argv) {
     check(pictures.outline.contains(QPoint(200, 300)) && !pictures.outline.contains(QPoint(0, 0)),
           "the outline holds the keypad and leaves the corner out");
 
-    preloader->warmFont(QFont(QStringLiteral("WenQuanYi Zen Hei")), QString::fromUtf8("欢迎使用"));
+    // The window shows its text only when told the fonts are ready: a call that never came
+    // would leave the tape line empty.
+    std::thread::id readyIn;
+    preloader->warmFont(QFont(QStringLiteral("WenQuanYi Zen Hei")), QString::fromUtf8("欢迎使用"),
+                        &app, [&] { readyIn = std::this_thread::get_id(); });
+    returns("the fonts are reported ready", [&] {
+        while (readyIn == std::thread::id())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    });
+    check(readyIn == std::this_thread::get_id(), "the fonts are reported in the main thread");
     returns("waiting for the fonts twice returns", [&] {
         preloader->waitForFonts();
         preloader->waitForFonts();

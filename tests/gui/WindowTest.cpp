@@ -61,8 +61,10 @@ class WindowTest : public QObject {
         m_window = std::make_unique<MainWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        // The key controls come right after the first paint.
+        // The key controls come right after the first paint, the tape line's text once its font
+        // is loaded.
         QTRY_VERIFY(key("k0"));
+        QTRY_VERIFY(!m_window->findChild<QLabel*>("show_gs")->text().isEmpty());
     }
 
     // Starts the window on a configuration folder that the test has prepared.
@@ -337,8 +339,8 @@ private slots:
         QTRY_COMPARE(yes.texts.size(), 2);
         QVERIFY(yes.texts[0].startsWith(QString::fromUtf8("警告|软件参数设置失败!")));
         QTRY_VERIFY(key("k0"));
-        QCOMPARE(m_window->findChild<QLabel*>("show_gs")->text(),
-                 QString::fromUtf8("欢迎使用Tessaro V2.15版"));
+        QTRY_COMPARE(m_window->findChild<QLabel*>("show_gs")->text(),
+                     QString::fromUtf8("欢迎使用Tessaro V2.15版"));
         QVERIFY(m_window->calculator().state().voiceOn);
         const QFileInfo after(path);
         QCOMPARE(after.isSymLink(), before.isSymLink());
