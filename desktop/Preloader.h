@@ -1,8 +1,9 @@
 #pragma once
 // Start-up work that needs no window runs on another core while Qt connects to the display and
-// the window is made: the skin, glyphs and indicators decoded, the outline traced, and the font
-// configuration read (the first text drawn would otherwise make Qt read it all, which costs
-// more than the rest of start-up). The window then waits only for what it has not got yet.
+// the window is made: the skin, glyphs and indicators decoded, the outline traced. Once the window
+// shows, the same thread reads the font configuration and loads the tape line's font (drawing the
+// first text would otherwise make the window's thread do it, which costs more than the rest of
+// start-up).
 #include "desktop/PictureDensity.h"
 
 #include <QFont>

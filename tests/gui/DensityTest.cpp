@@ -167,12 +167,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_VERIFY(key("k0"));
     }
-    void cleanup() {
-        m_window.reset();
-        const QStringList unexpected = m_watchdog->unexpected;
-        m_watchdog.reset();
-        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
-    }
+    void cleanup() { closeAndEndWatch(m_window, m_watchdog); }
 
     // Ratios between the sets take the next larger one; beyond the largest, the largest.
     void everyRatioFindsItsSet() {

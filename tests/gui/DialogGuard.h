@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -72,4 +73,13 @@ inline QString endWatch(std::unique_ptr<DialogWatchdog>& watchdog) {
     const QStringList unexpected = watchdog->unexpected;
     watchdog.reset();
     return unexpected.isEmpty() ? QString() : "unexpected dialog: " + unexpected.join("; ");
+}
+
+// A test's cleanup: the window closed first (closing may ask), then the watch ended; fails the
+// test on any dialog the watchdog had to close.
+template <class Window>
+void closeAndEndWatch(std::unique_ptr<Window>& window, std::unique_ptr<DialogWatchdog>& watchdog) {
+    window.reset();
+    const QString unexpected = endWatch(watchdog);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
 }

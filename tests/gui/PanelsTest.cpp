@@ -75,11 +75,7 @@ class PanelsTest : public QObject {
 
 private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
-    void cleanup() {
-        m_window.reset();
-        const QString unexpected = endWatch(m_watchdog);
-        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
-    }
+    void cleanup() { closeAndEndWatch(m_window, m_watchdog); }
 
     void nothingIsMadeBeforeItIsUsed() {
         start();

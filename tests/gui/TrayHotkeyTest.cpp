@@ -98,11 +98,7 @@ class TrayHotkeyTest : public QObject {
 
 private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
-    void cleanup() {
-        m_window.reset();
-        const QString unexpected = endWatch(m_watchdog);
-        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
-    }
+    void cleanup() { closeAndEndWatch(m_window, m_watchdog); }
 
     // Each key pressed in Edit3 is the hotkey's key at once, stored and grabbed; the radio
     // buttons choose the modifier; a key another program holds is reported beside it.

@@ -79,12 +79,7 @@ class WindowTest : public QObject {
 
 private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
-    void cleanup() {
-        m_window.reset();
-        const QStringList unexpected = m_watchdog->unexpected;
-        m_watchdog.reset();
-        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected dialog: " + unexpected.join("; ")));
-    }
+    void cleanup() { closeAndEndWatch(m_window, m_watchdog); }
 
     void startsWithZeroAndTheWelcomeLine() {
         start();
