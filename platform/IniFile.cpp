@@ -14,6 +14,12 @@ std::string_view trim(std::string_view s) {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -23,19 +29,28 @@ bool sameName(std::string_view a, std::string_view b) {
 
 } // namespace
 
-IniText::IniText(std::string bytes) : m_bytes(std::move(bytes)), m_encoding(encodingOf(m_bytes)) {
+IniText::IniText(std::string bytes) : m_bytes(std::move(bytes)), m_encoding(TextEncoding::Utf8) {
     size_t at = 0;
+    size_t utf8 = 0, other = 0;
+    auto add = [&](size_t begin, size_t end, size_t next) {
+        const std::string_view c(m_bytes.data() + begin, end - begin);
+        const bool ascii = isAscii(c);
+        const TextEncoding e = ascii || isValidUtf8(c) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+        if (!ascii) ++(e == TextEncoding::Utf8 ? utf8 : other);
+        m_lines.push_back({begin, end, next, e, ascii});
+    };
     while (at < m_bytes.size()) {
         const size_t end = m_bytes.find_first_of("\r\n", at);
         if (end == std::string::npos) {
-            m_lines.push_back({at, m_bytes.size(), m_bytes.size()});
+            add(at, m_bytes.size(), m_bytes.size());
             break;
         }
         size_t next = end + 1;
         if (m_bytes[end] == '\r' && next < m_bytes.size() && m_bytes[next] == '\n') ++next;
-        m_lines.push_back({at, end, next});
+        add(at, end, next);
         at = next;
     }
+    if (other > utf8) m_encoding = TextEncoding::Gb18030;
 }
 
 std::string_view IniText::content(size_t line) const {
@@ -64,11 +79,17 @@ IniText::Place IniText::find(std::string_view section, std::string_view key) con
         }
         if (p.section == npos) continue;
         if (!t.empty()) p.last = i;
-        const size_t eq = c.find('=');
+        if (p.key != npos) continue;
         // '=' is never part of a GB18030 character, so the bytes can be split before decoding.
-        if (p.key != npos || eq == std::string_view::npos) continue;
-        if (!sameName(decodeText(trim(c.substr(0, eq)), m_encoding), key)) continue;
+        const size_t eq = c.substr(0, kIniLineCap).find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view name = trim(c.substr(0, eq));
+        // Decoding at most halves a name (four GB18030 bytes for two of UTF-8): a longer one
+        // cannot match, and an overlong line is not decoded for every key.
+        if (name.size() > 2 * key.size() || !sameName(decodeText(name, m_lines[i].encoding), key))
+            continue;
         p.key = i;
+        p.tooLong = c.size() > kIniLineCap;
         const size_t blanks = c.find_first_not_of(kBlanks, eq + 1);
         p.valueAt = static_cast<size_t>(c.data() - m_bytes.data()) +
                     (blanks == std::string_view::npos ? c.size() : blanks);
@@ -84,9 +105,9 @@ std::string IniText::lineBreak() const {
 
 std::optional<std::string> IniText::value(std::string_view section, std::string_view key) const {
     const Place p = find(section, key);
-    if (p.key == npos) return std::nullopt;
+    if (p.key == npos || p.tooLong) return std::nullopt;
     const std::string_view rest(m_bytes.data() + p.valueAt, m_lines[p.key].end - p.valueAt);
-    return decodeText(trim(rest), m_encoding);
+    return decodeText(trim(rest), m_lines[p.key].encoding);
 }
 
 std::string IniText::storedForm(std::string_view value) {
@@ -105,11 +126,14 @@ std::optional<std::string> IniText::withValue(std::string_view section, std::str
     const std::string stored = storedForm(value);
     const Place p = find(section, key);
     const std::string eol = lineBreak();
-    // The file's own encoding first. The other one serves when the change itself makes the file
-    // valid UTF-8 (the line replaced was the only one that was not), so that it is read as such.
+    // The line's own encoding first, or the file's for a line of ASCII or a new one. The other
+    // one serves when the bytes in the first would read as something else (GB18030 bytes that
+    // happen to be valid UTF-8).
+    const TextEncoding first =
+        p.key != npos && !m_lines[p.key].ascii ? m_lines[p.key].encoding : m_encoding;
     const TextEncoding other =
-        m_encoding == TextEncoding::Utf8 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
-    for (const TextEncoding encoding : {m_encoding, other}) {
+        first == TextEncoding::Utf8 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
+    for (const TextEncoding encoding : {first, other}) {
         const auto v = encodeText(stored, encoding);
         const auto k = encodeText(key, encoding);
         if (!v || !k) continue;

@@ -64,6 +64,10 @@ bool SettingsStore::load(Settings& s) const {
 SaveResult SettingsStore::save(std::string_view key, std::string_view value) const {
     if (m_folder.empty()) return SaveResult::WriteFailed;
     const std::string path = settingsPath();
+    // Another calculator may be saving too: its change must not be lost between our read and
+    // our rename.
+    const FolderLock lock(m_folder);
+    if (lock.error()) return SaveResult::WriteFailed;
     FileRead file = readRegularFile(path, kSettingsFileCap);
     // Settings that could not be read are still the user's: a new file would lose them all.
     if (file.state == FileState::Unreadable || file.cut) return SaveResult::Unreadable;
@@ -81,7 +85,11 @@ SettingsStore::Welcome SettingsStore::welcome() const {
     // One byte past the longest line tells a line that is too long from one that fits.
     const FileRead file = readRegularFile(welcomePath(), kWelcomeLineCap + 1);
     if (file.state == FileState::Missing) {
-        w.stored = replaceFile(welcomePath(), std::string(kDefaultWelcome) + "\n") == 0;
+        const FolderLock lock(m_folder);
+        // Another calculator starting at the same moment may have made it meanwhile.
+        w.stored =
+            !lock.error() && (readRegularFile(welcomePath(), 0).state != FileState::Missing ||
+                              replaceFile(welcomePath(), std::string(kDefaultWelcome) + "\n") == 0);
         return w;
     }
     if (file.state == FileState::Unreadable) return w;

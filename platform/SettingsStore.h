@@ -21,8 +21,9 @@ enum class SaveResult {
     WriteFailed, // no folder, a full disk, no permission...: the old file stays
 };
 
-// Files larger than these are no settings file and no welcome line.
-inline constexpr size_t kSettingsFileCap = 1 << 20;
+// Files larger than these are no settings file and no welcome line. A settings file this
+// large is mostly one overlong line, which only its own key loses (kIniLineCap).
+inline constexpr size_t kSettingsFileCap = 64 << 20;
 inline constexpr size_t kWelcomeLineCap = 1024;
 
 class SettingsStore {

@@ -10,6 +10,8 @@ packages=(
   libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
+  # GLib's application list, which reads the desktop entries the calculator override writes
+  python3-gi gir1.2-glib-2.0
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -2,6 +2,8 @@
 
 #include "engine/NumberText.h"
 
+#include <cmath>
+
 namespace tessaro {
 
 const std::array<TaxBracket, 9>& taxBrackets() {
@@ -19,11 +21,22 @@ const std::array<TaxBracket, 9>& taxBrackets() {
     return brackets;
 }
 
+namespace {
+
+// A number beyond the range of a double (1e309, or 5e4000 that extended still holds) is no
+// amount either.
+double amountOr0(std::string_view text) {
+    const auto x = static_cast<double>(readNumberOr0(text));
+    return std::isfinite(x) ? x : 0;
+}
+
+} // namespace
+
 TaxResult computeIncomeTax(std::string_view salary, std::string_view base, std::string_view other) {
     // The inputs and the intermediate amounts are doubles; each step computes in extended.
-    const auto s = static_cast<double>(readNumberOr0(salary));
-    const auto b = static_cast<double>(readNumberOr0(base));
-    const auto d = static_cast<double>(readNumberOr0(other));
+    const double s = amountOr0(salary);
+    const double b = amountOr0(base);
+    const double d = amountOr0(other);
     auto t = static_cast<double>(static_cast<long double>(s) - b - d);
     if (t < 0) t = 0;
     const auto& brackets = taxBrackets();

@@ -22,7 +22,8 @@ struct TaxResult {
     std::string tax;      // LabeledEdit4
 };
 
-// Salary, tax-free base and other deductions as typed; a text that is not a number is 0.
+// Salary, tax-free base and other deductions as typed; a text that is not a number, or a
+// number beyond the range of a double, is 0.
 TaxResult computeIncomeTax(std::string_view salary, std::string_view base, std::string_view other);
 
 // The tax panel: its inputs, the base and other deductions kept in the settings.

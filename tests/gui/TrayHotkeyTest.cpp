@@ -287,8 +287,9 @@ private slots:
     }
 
     // "设为系统默认计算器" asks first, then redirects the system's calculator entry with one of
-    // the same name in the user's applications folder; "添加到桌面快捷方式" writes a runnable
-    // launcher into the desktop folder that xdg-user-dir names.
+    // the same name in the user's applications folder, and the same command again takes that
+    // back; "添加到桌面快捷方式" writes a runnable launcher into the desktop folder that
+    // user-dirs.dirs names.
     void menuCommandsWriteIntoTheUsersFolders() {
         start();
         const QString override = home() + "/.local/share/applications/org.gnome.Calculator.desktop";
@@ -321,10 +322,22 @@ private slots:
         auto key = [&entry](const char* name) {
             return QString::fromStdString(entry.value("Desktop Entry", name).value_or(""));
         };
-        QCOMPARE(key("Exec"), QCoreApplication::applicationFilePath());
+        // This program while it is installed, the calculator's own command after it.
+        QVERIFY2(
+            key("Exec").endsWith(QCoreApplication::applicationFilePath() + " gnome-calculator"),
+            qPrintable(key("Exec")));
         QCOMPARE(key("Icon"), QString("org.gnome.Calculator"));
         QCOMPARE(key("Name[zh_CN]"), QString::fromUtf8("计算器"));
         QCOMPARE(key("DBusActivatable"), QString("false"));
+        {
+            // The same command again offers the system's calculator back.
+            DialogAnswerer yes(QMessageBox::Yes);
+            menu->findChild<QAction*>("N16")->trigger();
+            QCOMPARE(yes.texts,
+                     QStringList({QString::fromUtf8("提示|确认恢复系统自带的简易计算器吗?"),
+                                  QString::fromUtf8("提示|恢复成功!")}));
+            QVERIFY(!QFile::exists(override));
+        }
 
         // The desktop folder as the user named it.
         writeFile(home() + "/config/user-dirs.dirs",

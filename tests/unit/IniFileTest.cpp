@@ -81,6 +81,17 @@ TEST(IniText, ReadsTheFirstOccurrenceInTheFirstSection) {
         {"a GBK value", "[Setup]\nDevice_gs_0=" + kZhongGb + "\n", "Device_gs_0", kZhongUtf8},
         {"a UTF-8 value", "[Setup]\nDevice_gs_0=" + kZhongUtf8 + "\n", "Device_gs_0", kZhongUtf8},
         {"no line breaks at all", "", "Device_sound", std::nullopt},
+        // Each line in its own encoding: a stray byte elsewhere garbles nothing.
+        {"a UTF-8 value beside a stray byte", "[Setup]\n;\xB0\nDevice_gs_0=" + kZhongUtf8 + "\n",
+         "Device_gs_0", kZhongUtf8},
+        {"a GBK value beside a UTF-8 note",
+         "[Setup]\n;" + kNoteUtf8 + "\nDevice_gs_0=" + kZhongGb + "\n", "Device_gs_0", kZhongUtf8},
+        {"a GBK key", "[Setup]\n" + kZhongGb + "=1\n", kZhongUtf8.c_str(), "1"},
+        {"a line as long as a line may be",
+         "[Setup]\nK=" + std::string(kIniLineCap - 2, 'x') + "\n", "K",
+         std::string(kIniLineCap - 2, 'x')},
+        {"a line one byte longer", "[Setup]\nK=" + std::string(kIniLineCap - 1, 'x') + "\nA=1\n",
+         "K", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IniText(c.file).value("Setup", c.key), c.value) << c.what;
@@ -122,10 +133,19 @@ TEST(IniText, AChangeTouchesOneLineAndKeepsEveryOtherByte) {
         {"a UTF-8 note beside a stray byte",
          "[Setup]\n;" + kNoteUtf8 + "\nX=\xFF\nDevice_sound=1\n", "Device_sound", "0",
          "[Setup]\n;" + kNoteUtf8 + "\nX=\xFF\nDevice_sound=0\n"},
+        {"a new line in a UTF-8 file with a stray byte",
+         "[Setup]\n;\xB0\n;" + kNoteUtf8 + "\n;" + kNoteUtf8 + "\n", "K", kZhongUtf8,
+         "[Setup]\n;\xB0\n;" + kNoteUtf8 + "\n;" + kNoteUtf8 + "\nK=" + kZhongUtf8 + "\n"},
+        {"a UTF-8 line of a GBK file stays UTF-8",
+         "[Setup]\n;" + kNoteGb + "\n;" + kNoteGb + "\nK=" + kZhongUtf8 + "\n", "K", "中文",
+         "[Setup]\n;" + kNoteGb + "\n;" + kNoteGb + "\nK=中文\n"},
+        {"an overlong line of the key is replaced",
+         "[Setup]\nK=" + std::string(kIniLineCap, 'x') + "\nA=1\n", "K", "v",
+         "[Setup]\nK=v\nA=1\n"},
         {"a new non-ASCII key in a GBK file", "[Setup]\nX=" + kZhongGb + "\n", kZhongUtf8.c_str(),
          "1", "[Setup]\nX=" + kZhongGb + "\n" + kZhongGb + "=1\n"},
-        // 聽 is C2 A0 in GB18030, which is also valid UTF-8: replacing the only line that was not
-        // UTF-8 makes the file read as UTF-8, so the line is written in UTF-8.
+        // 聽 is C2 A0 in GB18030, which is also valid UTF-8 and would read back as U+00A0: the
+        // line is written in UTF-8 instead.
         {"a change that makes the file UTF-8", "[Setup]\nK=" + kZhongGb + "\n", "K", "\xE8\x81\xBD",
          "[Setup]\nK=\xE8\x81\xBD\n"},
     };

@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include "engine/CalcState.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -231,15 +232,23 @@ TEST_F(SettingsStoreTest, SpecialFilesCountAsUnreadableAndStayAsTheyAre) {
     }
 }
 
-TEST_F(SettingsStoreTest, ALinkIsKeptAndItsTargetChanged) {
-    const std::string target = m_root + "/dotfiles-Lumeric.ini";
+TEST_F(SettingsStoreTest, ALinkIsNeverWrittenThrough) {
+    // The link may lead anywhere: to a user's notes, or to a system file when run as root.
+    const std::string target = m_root + "/notes.txt";
     put(target, "[Setup]\nDevice_sound=1\n");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
     ASSERT_EQ(symlink(target.c_str(), settingsPath().c_str()), 0);
-    EXPECT_EQ(store().save("Device_sound", "0"), SaveResult::Saved);
+    Settings s;
+    store().load(s);
+    EXPECT_TRUE(s.Device_sound);
+    EXPECT_EQ(store().save("Device_sound", "0"), SaveResult::WriteFailed);
     EXPECT_EQ(identity(settingsPath()).first, static_cast<mode_t>(S_IFLNK));
-    EXPECT_EQ(slurp(target), "[Setup]\nDevice_sound=0\n");
+    EXPECT_EQ(slurp(target), "[Setup]\nDevice_sound=1\n");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 
-    // A link to nowhere is no file to create: replacing it would lose the link.
+    // A link to nowhere is no file to create either.
     clearFolder();
     const std::string nowhere = m_root + "/unmounted/Lumeric.ini";
     ASSERT_EQ(symlink(nowhere.c_str(), settingsPath().c_str()), 0);
@@ -248,6 +257,94 @@ TEST_F(SettingsStoreTest, ALinkIsKeptAndItsTargetChanged) {
     EXPECT_FALSE(store().welcome().stored);
     EXPECT_EQ(identity(settingsPath()).first, static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(identity(welcomePath()).first, static_cast<mode_t>(S_IFLNK));
+    EXPECT_FALSE(fs::exists(m_root + "/unmounted"));
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFileStaysAsTheUserMadeIt) {
+    // Mode 444 in a folder that can be written: root could replace it too, and must not.
+    const std::string original = "[Setup]\nDevice_sound=1\n";
+    put(settingsPath(), original);
+    ASSERT_EQ(chmod(settingsPath().c_str(), 0444), 0);
+    const auto before = identity(settingsPath());
+    EXPECT_EQ(store().save("Device_sound", "0"), SaveResult::WriteFailed);
+    EXPECT_EQ(identity(settingsPath()), before);
+    EXPECT_EQ(slurp(settingsPath()), original);
+    struct stat st {};
+    ASSERT_EQ(stat(settingsPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(names(), std::vector<std::string>{"Lumeric.ini"});
+    Settings s;
+    store().load(s);
+    EXPECT_TRUE(s.Device_sound);
+}
+
+TEST_F(SettingsStoreTest, TwoProcessesSavingAtOnceLoseNoChange) {
+    // Each saves keys of its own, so every lost read-modify-rename leaves a key missing.
+    constexpr int kSaves = 300;
+    put(settingsPath(), "[Setup]\n");
+    std::fflush(nullptr);
+    std::vector<pid_t> children;
+    for (const char* prefix : {"A", "B"}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(120);
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i)
+                if (store().save(prefix + std::to_string(i), std::to_string(i)) !=
+                    SaveResult::Saved)
+                    ++failed;
+            _exit(failed == 0 ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniText file(slurp(settingsPath()));
+    int missing = 0;
+    for (const char* prefix : {"A", "B"})
+        for (int i = 0; i < kSaves; ++i)
+            if (file.value("Setup", prefix + std::to_string(i)) != std::to_string(i)) ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"Lumeric.ini"});
+}
+
+TEST_F(SettingsStoreTest, AnOverlongLineLosesOnlyItsOwnKey) {
+    const std::string huge = "Device_gs_0=" + std::string(10 << 20, '9');
+    const std::string head = "[Setup]\nDevice_sound=0\n";
+    const std::string tail = "\nDevice_angle=0\nDevice_gs1600=2000\n";
+    put(settingsPath(), head + huge + tail);
+    Settings s;
+    store().load(s);
+    EXPECT_FALSE(s.Device_sound);
+    EXPECT_FALSE(s.Device_angle);
+    EXPECT_EQ(s.Device_gs1600, "2000");
+    EXPECT_EQ(s.Device_gs_0, "");
+    // Another key changes and the long line stays as it was; its own key replaces it.
+    EXPECT_EQ(store().save("Device_sound", "1"), SaveResult::Saved);
+    EXPECT_EQ(slurp(settingsPath()), "[Setup]\nDevice_sound=1\n" + huge + tail);
+    EXPECT_EQ(store().save("Device_gs_0", "300"), SaveResult::Saved);
+    EXPECT_EQ(slurp(settingsPath()), "[Setup]\nDevice_sound=1\nDevice_gs_0=300" + tail);
+}
+
+TEST_F(SettingsStoreTest, AStrayByteGarblesNoUtf8Value) {
+    // One byte that is no UTF-8 (a GBK line the user pasted, half a character...).
+    put(settingsPath(), "[Setup]\n; \xB0\nDevice_gs_0=社保500\nDevice_gs1600=\xC4\xE3\n");
+    Settings s;
+    store().load(s);
+    EXPECT_EQ(s.Device_gs_0, "社保500");
+    EXPECT_EQ(s.Device_gs1600, "你");
+    // A changed UTF-8 value stays UTF-8, a GBK one GBK.
+    EXPECT_EQ(store().save("Device_gs_0", "社保600"), SaveResult::Saved);
+    EXPECT_EQ(store().save("Device_gs1600", "你好"), SaveResult::Saved);
+    EXPECT_EQ(slurp(settingsPath()),
+              "[Setup]\n; \xB0\nDevice_gs_0=社保600\nDevice_gs1600=\xC4\xE3\xBA\xC3\n");
+    store().load(s);
+    EXPECT_EQ(s.Device_gs_0, "社保600");
+    EXPECT_EQ(s.Device_gs1600, "你好");
 }
 
 TEST_F(SettingsStoreTest, AChangedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {

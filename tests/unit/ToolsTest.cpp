@@ -108,6 +108,12 @@ TEST(IncomeTax, EveryBracketBoundary) {
         {"3000", "1600", "5000", "3000", "0"},
         {"abc", "1600", "x", "0", "0"},
         {"10000", "1600", "400", "8775", "1225"},
+        // Beyond a double's range (5e4000 is still an extended number): no amount, so 0.
+        {"1e309", "1600", "", "0", "0"},
+        {"5e4000", "1600", "", "0", "0"},
+        {"-1e309", "1600", "", "0", "0"},
+        {"5000", "1e309", "", "4375", "625"},
+        {"5000", "1600", "-5e4000", "4615", "385"},
     };
     for (const auto& c : cases) {
         TaxResult r = computeIncomeTax(c.salary, c.base, c.other);
