@@ -317,6 +317,11 @@ private slots:
                                                      << "";
         QTest::newRow("the welcome file links to a folder not there") << "Ramblet.ini"
                                                                       << "unmounted/Ramblet.ini";
+        // Written through, the link would have replaced the notes with settings.
+        QTest::newRow("the settings file links to the user's notes") << "Lumeric.ini"
+                                                                     << "notes.txt";
+        QTest::newRow("the settings file is read-only (mode 444)") << "Lumeric.ini"
+                                                                   << "444";
     }
     void filesThatCannotBeWrittenStayAndWarn() {
         QFETCH(QString, file);
@@ -324,11 +329,29 @@ private slots:
         auto config = std::make_unique<QTemporaryDir>();
         const QString path = config->path() + "/Tessaro/" + file;
         QDir().mkpath(config->path() + "/Tessaro");
-        if (link.isEmpty())
+        const QString notes = config->path() + "/notes.txt";
+        const QByteArray kept = "[Setup]\nDevice_sound=1\n";
+        auto writeFile = [](const QString& at, const QByteArray& bytes) {
+            QFile f(at);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        auto fileBytes = [](const QString& at) {
+            QFile f(at);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        if (link.isEmpty()) {
             QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
-        else
+        } else if (link == "444") {
+            writeFile(path, kept);
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            if (link == "notes.txt") writeFile(notes, kept);
             QVERIFY(QFile::link(link.startsWith('/') ? link : config->path() + "/" + link, path));
+        }
         const QFileInfo before(path);
+        const QString configPath = config->path();
         DialogAnswerer yes(QMessageBox::Yes);
         startIn(std::move(config));
         QTRY_COMPARE(yes.texts.size(), 2);
@@ -341,6 +364,10 @@ private slots:
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
         QCOMPARE(after.isFile(), before.isFile());
+        if (link == "444" || link == "notes.txt") {
+            QCOMPARE(fileBytes(link == "444" ? path : configPath + "/notes.txt"), kept);
+            QCOMPARE(after.permissions(), before.permissions());
+        }
     }
 
     void menuHoldsEveryItemInOrder() {
