@@ -243,6 +243,32 @@ private slots:
         QVERIFY(child<QLineEdit>("LabeledEdit1")->text().isEmpty());
     }
 
+    // A stray byte (a GBK comment) beside UTF-8 values: each line reads in its own encoding.
+    // An amount beyond the range of a double counts as 0, as text that is no number does.
+    void taxPanelReadsUtf8BesideAStrayByteAndOverflowsCountAs0() {
+        m_config = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(m_config->path() + "/Tessaro");
+        QFile file(m_config->path() + "/Tessaro/Lumeric.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Setup]\n; \xB1\xB8\xD7\xA2 \xB0\nDevice_gs_0=" +
+                   QString::fromUtf8("社保500").toUtf8() + "\nDevice_gs1600=2000\n");
+        file.close();
+        start(true);
+        menu("N19");
+        QCOMPARE(child<QLineEdit>("LabeledEdit5")->text(), QString::fromUtf8("社保500"));
+        QCOMPARE(child<QLineEdit>("LabeledEdit2")->text(), QString("2000"));
+        for (const char* salary : {"1e309", "5e4000"}) {
+            child<QLineEdit>("LabeledEdit1")->setText(salary);
+            click(child<QPushButton>("BitBtn1"));
+            QCOMPARE(child<QLineEdit>("LabeledEdit3")->text(), QString("0"));
+            QCOMPARE(child<QLineEdit>("LabeledEdit4")->text(), QString("0"));
+        }
+        if (qEnvironmentVariableIsSet("TESSARO_SCREENSHOT_DIR"))
+            child<QWidget>("grsds_panel")
+                ->grab()
+                .save(qEnvironmentVariable("TESSARO_SCREENSHOT_DIR") + "/tax-mixed-encoding.png");
+    }
+
     void constantsTable() {
         start();
         key("pi", Qt::RightButton);
