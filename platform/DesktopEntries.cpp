@@ -153,7 +153,7 @@ std::optional<std::string> redirectedEntry(std::string_view entry, std::string_v
 std::string launcherEntry(std::string_view program) {
     return "[Desktop Entry]\nType=Application\nName=Tessaro\nExec=" + execValue(program) +
            "\nPath=" + stringValue(folderOf(program)) +
-           "\nIcon=accessories-calculator\nTerminal=false\n";
+           "\nIcon=org.tessaro.Tessaro\nTerminal=false\n";
 }
 
 int writeRedirect(const std::string& entryPath, const std::string& userFolder,
