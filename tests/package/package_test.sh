@@ -40,6 +40,13 @@ done
 check "no library path of the build left in the program" \
   "$(readelf -d "$root/usr/bin/tessaro" "$root$module" | grep -cE 'RPATH|RUNPATH' || true)" 0
 
+# cmake --install puts the same files under any prefix, below DESTDIR.
+DESTDIR="$work/staged" cmake --install "$build" --prefix /opt/tessaro >"$work/install.log" 2>&1
+files() { (cd "$1" && find . -type f | sort); }
+check "cmake --install under /opt/tessaro with DESTDIR: the package's files" \
+  "$(diff <(files "$work/staged/opt/tessaro") <(files "$root/usr") && echo same)" same
+check "nothing installed outside DESTDIR" "$(grep -E 'Installing|Up-to-date' "$work/install.log" | grep -vc "$work/staged")" 0
+
 # The validators of the desktop, the manual and Debian.
 check "desktop-file-validate" "$(desktop-file-validate "$root/usr/share/applications/$app.desktop" 2>&1)" ""
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 &&
