@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tessaro");
     QApplication::setApplicationDisplayName("Tessaro");
     QApplication::setApplicationVersion(TESSARO_VERSION);
-    QApplication::setDesktopFileName("tessaro");
+    QApplication::setDesktopFileName("org.tessaro.Tessaro");
     tessaro::MainWindow window(std::move(preloader));
     tessaro::FirstPaintReport::attachIfAsked(&window);
     window.show();
