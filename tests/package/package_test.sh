@@ -51,6 +51,9 @@ check "nothing installed outside DESTDIR" "$(grep -E 'Installing|Up-to-date' "$w
 check "desktop-file-validate" "$(desktop-file-validate "$root/usr/share/applications/$app.desktop" 2>&1)" ""
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 &&
   check "appstreamcli validate" ok ok || { check "appstreamcli validate" failed ok; cat "$work/appstream.log"; }
+check "a desktop's menu (icewm's) lists it under Utility, Calculator, with its icon" \
+  "$(PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share" icewm-menu-fdo |
+    sed -n '/^menu "Utility"/,/^}/p' | sed -n '/^menu "Calculator"/,/^}/p' | grep -c "^prog \"Tessaro\" $app tessaro$")" 1
 page="$root/usr/share/man/man1/tessaro.1.gz"
 check "man renders the page without a warning" "$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ""
 check "the page's summary for whatis and apropos" "$(lexgrog "$page" | sed 's/^[^:]*: //')" \
