@@ -61,6 +61,9 @@ check "the page's summary for whatis and apropos" "$(lexgrog "$page" | sed 's/^[
 lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 &&
   check "lintian finds no error" ok ok || { check "lintian finds no error" failed ok; cat "$work/lintian.log"; }
 grep -E '^[WE]:' "$work/lintian.log" || true
+version=$("$build/bin/tessaro" --version | cut -d' ' -f2)
+check "CHANGELOG.md's newest release is this version" "$(sed -n 's/^## \([^ ]*\) .*/\1/p' "$src/CHANGELOG.md" | head -n 1)" "$version"
+check "the package's version" "$(dpkg-deb -f "$deb" Version)" "$version"
 check "the unpacked program answers --version" "$(env -u DISPLAY "$root/usr/bin/tessaro" --version)" \
   "$("$build/bin/tessaro" --version)"
 
