@@ -29,8 +29,8 @@ Voice::Voice() = default;
 Voice::~Voice() = default;
 
 // The audio module, loaded with the first clip: beside the program in the build tree, in the
-// program's own library folder once installed (found from the program's path, so any prefix and
-// an unpacked package work).
+// program's own plugin folder once installed (found from the program's path, so that any prefix
+// and an unpacked package work).
 AudioOutput* Voice::output() {
     if (m_triedOutput) return m_output.get();
     m_triedOutput = true;

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
   # The Debian package and its checks.
-  dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -2,8 +2,9 @@
 """Draws every picture of the calculator: the skin (keys up and down), the base switch, the
 outline mask, the LCD glyphs, the indicators, the tray button, the icon and the menu pictures,
 and the contact sheet docs/artwork.png; the icon also at the icon theme's sizes into
-resources/hicolor. Every picture but the icon (already drawn at 32 and 256 pixels) is drawn again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where the
-1x file is a bitmap), with the 2x contact sheet docs/artwork@2x.png.
+resources/hicolor. Every picture but the icon (already drawn at 32 and 256 pixels) is drawn
+again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where the 1x file is a
+bitmap), with the 2x contact sheet docs/artwork@2x.png.
 
 Needs Pillow and the fonts DejaVu Sans and WenQuanYi Zen Hei (apt-get install python3-pil
 fonts-dejavu-core fonts-wqy-zenhei). The pictures are committed, so a build never runs this.
