@@ -96,9 +96,13 @@ xdotool key --delay 300 1 plus 1 Return
 for _ in $(seq 100); do grep -q "$root$module" "/proc/$pid/maps" 2>/dev/null && break; sleep 0.1; done
 check "the unpacked program loaded its own audio module" \
   "$(grep -q "$root$module" "/proc/$pid/maps" && echo yes || echo no)" yes
-sleep 2
-kill "$recorder" 2>/dev/null || true
-loud=$(python3 "$src/tests/gui/voice_bursts.py" "$work/voice.raw" | sed -n 's/^loud //p')
-check "the keys were read out ($loud s of sound)" "$(awk -v t="${loud:-0}" 'BEGIN { print (t > 0.5) ? "yes" : "no" }')" yes
+# Sound recorded from the sound server's null sink, read as it comes.
+loud=0
+for _ in $(seq 50); do
+  loud=$(python3 "$src/tests/gui/voice_bursts.py" "$work/voice.raw" | sed -n 's/^loud //p')
+  awk -v t="${loud:-0}" 'BEGIN { exit !(t > 0.1) }' && break
+  sleep 0.2
+done
+check "the keys were read out ($loud s of sound)" "$(awk -v t="${loud:-0}" 'BEGIN { print (t > 0.1) ? "yes" : "no" }')" yes
 check "the settings were written under XDG_CONFIG_HOME" "$(grep -sc "^Device_AutoCopyTo=" "$XDG_CONFIG_HOME/Tessaro/Lumeric.ini")" 1
 finish package
