@@ -33,10 +33,23 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 check "the menu entry's icon is in the package" \
   "$(has "/usr/share/icons/hicolor/256x256/apps/$(sed -n 's/^Icon=//p' "$root/usr/share/applications/$app.desktop").png")" yes
-for dep in libqt6widgets6 libqt6multimedia6 libxdo3 libjpeg62-turbo "fonts-wqy-zenhei | fonts-noto-cjk" \
-  qt6-translations-l10n; do
-  check "the package depends on $dep" "$(grep -qF "$dep" <<<"$depends" && echo yes || echo no)" yes
+# Every library the program and its module load comes from a package it depends on; besides
+# them a CJK font and Qt's Chinese translations.
+depends_on() { tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g' | grep -qxF "$1" && echo yes || echo no; }
+needed=$(for f in "$root/usr/bin/tessaro" "$root$module"; do
+  names=$(readelf -d "$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  ldd "$f" | awk -v names=" $(echo $names) " '$2 == "=>" && index(names, " " $1 " ") { print $3 }'
+done | sort -u)
+check "the libraries the program and its module need are found" "$(wc -w <<<"$needed" | awk '{ print ($1 >= 10) }')" 1
+for lib in $needed; do
+  owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(realpath "$lib")" 2>/dev/null || true)
+  owner=${owner%%:*}
+  check "the package depends on ${owner:-the owner of $lib}, which has $(basename "$lib")" \
+    "$([ -n "$owner" ] && depends_on "$owner" || echo "no owner")" yes
 done
+check "the package depends on libxdo3" "$(depends_on libxdo3)" yes
+check "the package depends on a CJK font" "$(grep -qF "fonts-wqy-zenhei | fonts-noto-cjk" <<<"$depends" && echo yes || echo no)" yes
+check "the package depends on Qt's translations" "$(depends_on qt6-translations-l10n)" yes
 check "no library path of the build left in the program" \
   "$(readelf -d "$root/usr/bin/tessaro" "$root$module" | grep -cE 'RPATH|RUNPATH' || true)" 0
 
