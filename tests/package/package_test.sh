@@ -77,6 +77,10 @@ grep -E '^[WE]:' "$work/lintian.log" || true
 version=$("$build/bin/tessaro" --version | cut -d' ' -f2)
 check "CHANGELOG.md's newest release is this version" "$(sed -n 's/^## \([^ ]*\) .*/\1/p' "$src/CHANGELOG.md" | head -n 1)" "$version"
 check "the package's version" "$(dpkg-deb -f "$deb" Version)" "$version"
+check "the newest release of the metainfo is this version" \
+  "$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$app.metainfo.xml" | head -n 1 | cut -d'"' -f2)" "$version"
+check "the newest entry of the Debian changelog is this version" \
+  "$(zcat "$root/usr/share/doc/tessaro/changelog.gz" | sed -n '1s/^tessaro (\([^)]*\)).*/\1/p')" "$version"
 check "the unpacked program answers --version" "$(env -u DISPLAY "$root/usr/bin/tessaro" --version)" \
   "$("$build/bin/tessaro" --version)"
 
