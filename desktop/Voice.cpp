@@ -28,13 +28,20 @@ QByteArray wavPayload(const QByteArray& wav) {
 Voice::Voice() = default;
 Voice::~Voice() = default;
 
-// The audio module sits beside the program and is loaded with the first clip.
+// The audio module, loaded with the first clip: beside the program in the build tree, in the
+// program's own plugin folder once installed (found from the program's path, so that any prefix
+// and an unpacked package work).
 AudioOutput* Voice::output() {
     if (m_triedOutput) return m_output.get();
     m_triedOutput = true;
-    QLibrary module(QCoreApplication::applicationDirPath() + "/tessaro_audio");
-    auto create = reinterpret_cast<CreateAudioOutput>(module.resolve(kCreateAudioOutput));
-    if (create) m_output.reset(create());
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const QString& dir : {bin, bin + QStringLiteral("/" TESSARO_AUDIO_MODULE_FROM_BIN)}) {
+        QLibrary module(dir + "/tessaro_audio");
+        if (auto create = reinterpret_cast<CreateAudioOutput>(module.resolve(kCreateAudioOutput))) {
+            m_output.reset(create());
+            break;
+        }
+    }
     return m_output.get();
 }
 

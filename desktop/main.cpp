@@ -2,10 +2,22 @@
 #include "desktop/FirstPaintReport.h"
 #include "desktop/MainWindow.h"
 #include "desktop/Preloader.h"
+#include "platform/CommandLine.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before Qt: --version and --help need no display.
+    const tessaro::CommandLine line = tessaro::readCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc), "tessaro", TESSARO_VERSION);
+    switch (line.action) {
+    case tessaro::CommandLine::Action::Run: break;
+    case tessaro::CommandLine::Action::Refuse: std::fputs(line.text.c_str(), stderr); return 2;
+    default:
+        std::fputs(line.text.c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     // Started before the application object: the preloader works while Qt connects to the display.
     auto preloader = std::make_unique<tessaro::Preloader>();
     // X11 it is: typing into and grabbing from other windows needs it. Under Wayland that is
@@ -14,6 +26,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessaro");
     QApplication::setApplicationDisplayName("Tessaro");
+    QApplication::setApplicationVersion(TESSARO_VERSION);
+    QApplication::setDesktopFileName("org.tessaro.Tessaro");
     tessaro::MainWindow window(std::move(preloader));
     tessaro::FirstPaintReport::attachIfAsked(&window);
     window.show();

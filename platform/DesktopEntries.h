@@ -11,7 +11,7 @@
 namespace tessaro::entries {
 
 // The launcher's icon, a name of the icon theme.
-inline constexpr std::string_view kLauncherIcon = "accessories-calculator";
+inline constexpr std::string_view kLauncherIcon = "org.tessaro.Tessaro";
 
 // The user's own applications folder: `dataHome` (an absolute path) or the default below
 // `home`, with "/applications"; empty when there is neither.

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Installs what building and testing Tessaro needs on Debian 12, skipping what is there.
+# Installs what building and testing Tessaro needs on Debian 12, skipping what is there: what
+# building and running need (setup-build.sh), then the tools of the tests below.
 set -euo pipefail
+bash "$(dirname "$0")/setup-build.sh"
 
 packages=(
-  cmake ninja-build g++ pkg-config
-  libgtest-dev libbenchmark-dev libjpeg62-turbo-dev
+  libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libxcb1-dev libfontconfig-dev fonts-wqy-zenhei
-  libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
   # GLib's application list, which reads the desktop entries the calculator override writes
   python3-gi gir1.2-glib-2.0
+  # The Debian package and its checks.
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 source "$(dirname "$0")/install-packages.sh"

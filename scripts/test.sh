@@ -9,7 +9,7 @@ jobs=$(nproc)
 # Every C++ file as .clang-format lays it out.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
-bash scripts/build.sh build RelWithDebInfo
+bash scripts/build.sh build RelWithDebInfo -DBUILD_TESTING=ON
 ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
 
 bash scripts/build.sh build-sanitize Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF -DTESSARO_DESKTOP=ON

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Draws every picture of the calculator: the skin (keys up and down), the base switch, the
 outline mask, the LCD glyphs, the indicators, the tray button, the icon and the menu pictures,
-and the contact sheet docs/artwork.png. Every picture but the icon (already drawn at 32 and 256
-pixels) is drawn again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where the
-1x file is a bitmap), with the 2x contact sheet docs/artwork@2x.png.
+and the contact sheet docs/artwork.png; the icon also at the icon theme's sizes into
+resources/hicolor. Every picture but the icon (already drawn at 32 and 256 pixels) is drawn
+again at 1.5x and 2x into files with an "@1.5x" / "@2x" suffix (PNG where the 1x file is a
+bitmap), with the 2x contact sheet docs/artwork@2x.png.
 
 Needs Pillow and the fonts DejaVu Sans and WenQuanYi Zen Hei (apt-get install python3-pil
 fonts-dejavu-core fonts-wqy-zenhei). The pictures are committed, so a build never runs this.
@@ -407,6 +408,17 @@ def icon(size):
     return img.resize((size, size), Image.LANCZOS)
 
 
+# The icon theme's sizes, for the menu entry, the launchers and the software centres.
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+APP_ID = "org.tessaro.Tessaro"
+
+
+def hicolor_icons():
+    for size in HICOLOR_SIZES:
+        folder = ensure(os.path.join(OUT, "hicolor", f"{size}x{size}", "apps"))
+        icon(size).save(os.path.join(folder, f"{APP_ID}.png"), optimize=True)
+
+
 def menu_picture(kind, s=1):
     k = s * SS
     size = (px(16, s), px(16, s))
@@ -570,6 +582,7 @@ def main():
     icon_dir = ensure(os.path.join(OUT, "icons"))
     icon(32).save(os.path.join(icon_dir, "tessaro-32.png"))
     icon(256).save(os.path.join(icon_dir, "tessaro-256.png"))
+    hicolor_icons()
 
     contact_sheet(up, down, switches, glyphs, indicators)
 

@@ -535,5 +535,17 @@ TEST(UserFolders, WithoutHomeTheAccountsFolderAndNeverTheRoot) {
     EXPECT_EQ(userFolderFrom("/x/", "", ".config"), "/x");
 }
 
+// The launcher shows the icon the install puts into the icon theme, at every size there.
+TEST(DesktopEntries, TheLaunchersIconIsInstalled) {
+    const auto icon = IniText(launcherEntry("/usr/bin/tessaro")).value("Desktop Entry", "Icon");
+    ASSERT_TRUE(icon);
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_TRUE(fs::is_regular_file(std::string(TESSARO_RESOURCES_DIR) + "/hicolor/" + folder +
+                                        "/apps/" + *icon + ".png"))
+            << *icon << " at " << folder;
+    }
+}
+
 } // namespace
 } // namespace tessaro::entries
