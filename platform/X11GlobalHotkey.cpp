@@ -3,11 +3,13 @@
 #include "platform/VirtualKeys.h"
 #include "platform/XcbReply.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace tessaro::x11 {
 namespace {
@@ -61,14 +63,77 @@ bool readKeyboard(xcb_connection_t* c, Keyboard& k) {
     return true;
 }
 
+constexpr uint8_t kXkbNewKeyboardNotify = 0, kXkbMapNotify = 1, kXkbStateNotify = 2;
+constexpr size_t kStateNotifyGroup = 13; // byte offset of the group in use in XKB's StateNotify
+
+platform::GroupOverflow overflowOf(unsigned char groupInfo) {
+    switch (XkbOutOfRangeGroupAction(groupInfo)) {
+    case XkbClampIntoRange: return platform::GroupOverflow::Clamp;
+    case XkbRedirectIntoRange: return platform::GroupOverflow::Redirect;
+    default: return platform::GroupOverflow::Wrap;
+    }
+}
+
 } // namespace
+
+bool X11GlobalHotkey::openXkb() const {
+    if (m_display) return true;
+    if (!m_connection) return false;
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    Display* d = XkbOpenDisplay(nullptr, &event, &error, &major, &minor, &opcode);
+    if (!d) return false;
+    m_display = d;
+    m_xkbEvents = event;
+    return true;
+}
+
+std::vector<platform::KeyGroups> X11GlobalHotkey::readKeyGroups(int* group) const {
+    std::vector<platform::KeyGroups> out;
+    if (!openXkb()) return out;
+    auto* d = static_cast<Display*>(m_display);
+    XkbStateRec state{};
+    if (XkbGetState(d, XkbUseCoreKbd, &state) != Success) return out;
+    XkbDescPtr xkb = XkbGetMap(d, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (!xkb) return out;
+    const bool named =
+        XkbGetNames(d, XkbKeyNamesMask, xkb) == Success && xkb->names && xkb->names->keys;
+    for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
+        platform::KeyGroups k;
+        k.keycode = static_cast<uint8_t>(code);
+        if (named)
+            k.name.assign(xkb->names->keys[code].name,
+                          strnlen(xkb->names->keys[code].name, XkbKeyNameLength));
+        const int groups = XkbKeyNumGroups(xkb, code);
+        for (int g = 0; g < groups; ++g) {
+            std::vector<uint32_t> levels;
+            for (int l = 0; l < XkbKeyGroupWidth(xkb, code, g); ++l)
+                levels.push_back(static_cast<uint32_t>(XkbKeySymEntry(xkb, code, l, g)));
+            k.groups.push_back(std::move(levels));
+        }
+        const unsigned char info = XkbKeyGroupInfo(xkb, code);
+        k.active = platform::resolveGroup(state.group, groups, overflowOf(info),
+                                          XkbOutOfRangeGroupNumber(info));
+        out.push_back(std::move(k));
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    if (group) *group = state.group;
+    return out;
+}
+
+int X11GlobalHotkey::virtualKeyOfKey(unsigned keycode) const {
+    if (keycode > 255) return 0;
+    return platform::virtualKeyOfKey(readKeyGroups(), static_cast<uint8_t>(keycode));
+}
 
 X11GlobalHotkey::X11GlobalHotkey(void* xcbConnection) : m_connection(xcbConnection) {
     if (auto* c = static_cast<xcb_connection_t*>(m_connection))
         m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-X11GlobalHotkey::~X11GlobalHotkey() { release(); }
+X11GlobalHotkey::~X11GlobalHotkey() {
+    release();
+    if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
+}
 
 HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualKey) {
     release();
@@ -77,7 +142,11 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
     auto* c = static_cast<xcb_connection_t*>(m_connection);
     Keyboard keyboard;
     if (!c || !readKeyboard(c, keyboard)) return HotkeyGrab::Failed;
-    std::vector<uint8_t> keycodes = keyboard.keycodesOf(keysym);
+    // Without XKB, every key that gives the keysym in any group.
+    int group = -1;
+    const std::vector<platform::KeyGroups> groups = readKeyGroups(&group);
+    std::vector<uint8_t> keycodes =
+        groups.empty() ? keyboard.keycodesOf(keysym) : platform::keycodesFor(groups, keysym);
     if (keycodes.empty()) return HotkeyGrab::UnknownKey;
 
     uint16_t base = XCB_MOD_MASK_CONTROL;
@@ -123,6 +192,7 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
     }
     m_keycodes = std::move(keycodes);
     m_modifier = base;
+    m_group = group;
     m_locks = 0;
     for (uint16_t lock : locks)
         m_locks = static_cast<uint16_t>(m_locks | lock);
@@ -152,7 +222,18 @@ bool X11GlobalHotkey::isHotkeyPress(const void* nativeEvent) const {
 
 bool X11GlobalHotkey::isKeyboardChange(const void* nativeEvent) const {
     const auto* e = static_cast<const xcb_generic_event_t*>(nativeEvent);
-    return e && (e->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
+    if (!e) return false;
+    const int type = e->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) return true;
+    if (m_xkbEvents < 0 || type != m_xkbEvents) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(e);
+    switch (bytes[1]) {
+    case kXkbNewKeyboardNotify:
+    case kXkbMapNotify: return true;
+    // Every modifier press sends one: only a new group counts.
+    case kXkbStateNotify: return bytes[kStateNotifyGroup] != m_group;
+    default: return false;
+    }
 }
 
 } // namespace tessaro::x11

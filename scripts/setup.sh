@@ -10,6 +10,8 @@ packages=(
   libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
+  # compact mode's docking under window managers that keep windows on the screen, and not
+  metacity xfwm4
 )
 
 source "$(dirname "$0")/install-packages.sh"
