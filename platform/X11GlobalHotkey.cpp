@@ -136,18 +136,23 @@ X11GlobalHotkey::~X11GlobalHotkey() {
 }
 
 HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualKey) {
-    release();
     const uint32_t keysym = platform::keysymForVirtualKey(virtualKey);
-    if (!keysym) return HotkeyGrab::UnknownKey;
     auto* c = static_cast<xcb_connection_t*>(m_connection);
     Keyboard keyboard;
-    if (!c || !readKeyboard(c, keyboard)) return HotkeyGrab::Failed;
+    if (!keysym || !c || !readKeyboard(c, keyboard)) {
+        release();
+        return keysym ? HotkeyGrab::Failed : HotkeyGrab::UnknownKey;
+    }
+    // Whatever comes of it, this group is seen: a failed grab is not tried again at every
+    // modifier press.
+    const std::vector<platform::KeyGroups> groups = readKeyGroups(&m_group);
     // Without XKB, every key that gives the keysym in any group.
-    int group = -1;
-    const std::vector<platform::KeyGroups> groups = readKeyGroups(&group);
     std::vector<uint8_t> keycodes =
         groups.empty() ? keyboard.keycodesOf(keysym) : platform::keycodesFor(groups, keysym);
-    if (keycodes.empty()) return HotkeyGrab::UnknownKey;
+    if (keycodes.empty()) {
+        release();
+        return HotkeyGrab::UnknownKey;
+    }
 
     uint16_t base = XCB_MOD_MASK_CONTROL;
     if (modifier == platform::HotkeyModifier::Alt) {
@@ -160,26 +165,38 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
                           keyboard.maskOf(XK_Scroll_Lock)})
         if (lock && lock != base && std::find(locks.begin(), locks.end(), lock) == locks.end())
             locks.push_back(lock);
-    std::vector<uint16_t> masks;
-    for (unsigned subset = 0; subset < (1u << locks.size()); ++subset) {
-        uint16_t mask = base;
-        for (size_t i = 0; i < locks.size(); ++i)
-            if (subset & (1u << i)) mask = static_cast<uint16_t>(mask | locks[i]);
-        masks.push_back(mask);
-    }
-
-    // All grabs asked at once, then their answers read: one round trip.
-    std::vector<std::pair<std::pair<uint8_t, uint16_t>, xcb_void_cookie_t>> asked;
+    std::vector<std::pair<uint8_t, uint16_t>> wanted;
     for (uint8_t code : keycodes)
-        for (uint16_t mask : masks)
-            asked.push_back({{code, mask},
-                             xcb_grab_key_checked(c, 0, m_root, mask, code, XCB_GRAB_MODE_ASYNC,
-                                                  XCB_GRAB_MODE_ASYNC)});
+        for (unsigned subset = 0; subset < (1u << locks.size()); ++subset) {
+            uint16_t mask = base;
+            for (size_t i = 0; i < locks.size(); ++i)
+                if (subset & (1u << i)) mask = static_cast<uint16_t>(mask | locks[i]);
+            wanted.push_back({code, mask});
+        }
+
+    // Grabs held already stay held: a layout change that leaves the key where it was never
+    // opens a moment in which the hotkey goes to the window with the focus.
+    auto holds = [](const auto& list, const auto& grab) {
+        return std::find(list.begin(), list.end(), grab) != list.end();
+    };
+    for (auto grab : m_grabs)
+        if (!holds(wanted, grab)) xcb_ungrab_key(c, grab.first, m_root, grab.second);
+    // The new ones asked at once, then their answers read: one round trip.
+    std::vector<std::pair<std::pair<uint8_t, uint16_t>, xcb_void_cookie_t>> asked;
+    for (auto grab : wanted)
+        if (!holds(m_grabs, grab))
+            asked.push_back({grab, xcb_grab_key_checked(c, 0, m_root, grab.second, grab.first,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
+    std::vector<std::pair<uint8_t, uint16_t>> held;
+    for (auto grab : m_grabs)
+        if (holds(wanted, grab)) held.push_back(grab);
+    m_grabs = std::move(held);
+    xcb_flush(c);
     bool taken = false, failed = false;
-    for (auto& [grabbed, cookie] : asked) {
+    for (auto& [grab, cookie] : asked) {
         xcb_generic_error_t* error = xcb_request_check(c, cookie);
         if (!error)
-            m_grabs.push_back(grabbed);
+            m_grabs.push_back(grab);
         else if (error->error_code == kBadAccess)
             taken = true;
         else
@@ -192,7 +209,6 @@ HotkeyGrab X11GlobalHotkey::grab(platform::HotkeyModifier modifier, int virtualK
     }
     m_keycodes = std::move(keycodes);
     m_modifier = base;
-    m_group = group;
     m_locks = 0;
     for (uint16_t lock : locks)
         m_locks = static_cast<uint16_t>(m_locks | lock);
