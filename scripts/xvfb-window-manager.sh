@@ -8,7 +8,7 @@ start_window_manager() {
   case "$wm" in
     openbox) openbox >"$work/wm.log" 2>&1 & ;;
     icewm) HOME="$work/wm-home" icewm >"$work/wm.log" 2>&1 & ;;
-    metacity) HOME="$work/wm-home" metacity --replace --no-composite >"$work/wm.log" 2>&1 & ;;
+    metacity) HOME="$work/wm-home" metacity --replace --compositor=none >"$work/wm.log" 2>&1 & ;;
     xfwm4) HOME="$work/wm-home" xfwm4 --replace --compositor=off >"$work/wm.log" 2>&1 & ;;
     fluxbox) HOME="$work/wm-home" fluxbox >"$work/wm.log" 2>&1 & ;;
     twm) twm >"$work/wm.log" 2>&1 & ;;
