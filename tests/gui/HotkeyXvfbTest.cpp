@@ -124,10 +124,11 @@ private slots:
             QTRY_COMPARE(edit3->text(), QString("116"));
             keys({"29"}); // the key Y of a US keyboard, by its evdev key code
             QTRY_COMPARE(edit3->text(), QString("89"));
-            m_window->hideSettingsPanel();
             QTRY_COMPARE(m_window->trayAndHotkey()->hotkeyState(), HotkeyGrab::Grabbed);
-            hotkeyToggles("ctrl+29");
         }
+        m_window->hideSettingsPanel();
+        keys({"ctrl+29"});
+        QTRY_VERIFY(!m_window->isVisible());
     }
 };
 

@@ -73,19 +73,23 @@ mousepad >"$work/mousepad.log" 2>&1 &
 pids+=($!)
 editor=$(xdotool search --sync --onlyvisible --class mousepad | head -n 1)
 # Clears mousepad, types A, presses Ctrl + the key given, types X and copies all: "x" when that
-# key undid the A.
+# key undid the A. Tried again when mousepad lost the focus meanwhile (a calculator just shown
+# takes it once more when the window manager was slow to give it).
 undo_with() {
-  for _ in $(seq 20); do
-    xdotool windowactivate --sync "$editor" 2>/dev/null || true
-    [ "$(xdotool getwindowfocus)" = "$editor" ] && break
-    sleep 0.1
-  done
-  keys "$ctrl+$keyA" "$backspace" "$keyA" "$ctrl+$1" "$keyX" "$ctrl+$keyA" "$ctrl+$keyC"
   local text=""
-  for _ in $(seq 30); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ "$text" = x ] && break
-    sleep 0.1
+  for _ in 1 2 3; do
+    for _ in $(seq 20); do
+      xdotool windowactivate --sync "$editor" 2>/dev/null || true
+      [ "$(xdotool getwindowfocus)" = "$editor" ] && break
+      sleep 0.1
+    done
+    keys "$ctrl+$keyA" "$backspace" "$keyA" "$ctrl+$1" "$keyX" "$ctrl+$keyA" "$ctrl+$keyC"
+    for _ in $(seq 30); do
+      text=$(xclip -o -selection clipboard 2>/dev/null || true)
+      [ "$text" = x ] && break
+      sleep 0.1
+    done
+    [ "$text" = x ] || [ "$(xdotool getwindowfocus)" = "$editor" ] && break
   done
   echo "$text"
 }
