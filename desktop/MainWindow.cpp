@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -222,7 +223,7 @@ QMenu* MainWindow::popupMenu() {
     connect(m_menu->item("N25"), &QAction::triggered, this, [this] { addDesktopLauncher(this); });
     connect(m_menu->item("N12"), &QAction::triggered, this, [this] {
         SettingsPanel* panel = settingsPanel();
-        panel->move(46, 20);
+        m_compact.place(panel, {46, 20});
         panel->show();
         panel->raise();
     });
@@ -318,7 +319,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, m_up);
+    p.drawImage(m_compact.origin(), m_up);
     if (m_firstPaint) {
         m_firstPaint = false;
         QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
@@ -379,6 +380,15 @@ void MainWindow::mousePressEvent(QMouseEvent* e) {
 void MainWindow::mouseMoveEvent(QMouseEvent* e) { m_drag.moveTo(e->globalPosition().toPoint()); }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
+
+QSize MainWindow::fullSize() { return kWindowSize; }
+
+void MainWindow::childEvent(QChildEvent* e) {
+    QWidget::childEvent(e);
+    // Polished before it first shows, once its place is set.
+    if (e->type() == QEvent::ChildPolished && e->child()->isWidgetType())
+        m_compact.adopt(static_cast<QWidget*>(e->child()));
+}
 
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

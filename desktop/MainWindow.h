@@ -74,6 +74,8 @@ public:
     // the input focus is taken when the window manager has not given it in 300 ms.
     void takeFocus(bool insist = true);
     CompactMode& compactMode() { return m_compact; }
+    // The whole calculator's size; compact, the window is smaller.
+    static QSize fullSize();
     // The tray icon, the tray button and the hotkey: there from the first paint on.
     TrayAndHotkey* trayAndHotkey() const { return m_tray.get(); }
 
@@ -96,6 +98,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void childEvent(QChildEvent*) override;
 
 public:
     // Dragging by the body or the LCD.

@@ -1,6 +1,7 @@
 #include "desktop/SettingsPanel.h"
 
 #include "desktop/KeyboardMap.h"
+#include "desktop/MainWindow.h"
 #include "desktop/TrayAndHotkey.h"
 #include "platform/VirtualKeys.h"
 
@@ -290,6 +291,8 @@ bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
     // Whatever key it is, modifiers too; the keysym says it on X11, the key code elsewhere.
     const auto* e = static_cast<QKeyEvent*>(event);
     int code = platform::virtualKeyForKeysym(e->nativeVirtualKey());
+    if (auto* w = qobject_cast<MainWindow*>(window()); !code && w && w->trayAndHotkey())
+        code = w->trayAndHotkey()->virtualKeyOfKey(e->nativeScanCode());
     if (!code) code = virtualKey(e);
     if (code) {
         m_hotkeyKey->setText(QString::number(code));

@@ -47,6 +47,11 @@ public:
     bool hiddenToTray() const { return m_hidden; }
 
     platform::HotkeyGrab hotkeyState() const { return m_grab; }
+    // A key's virtual-key code from its native key code, when its keysym gives none (a letter
+    // of another script reads as the key's Latin letter); 0 when unknown.
+    int virtualKeyOfKey(unsigned keycode) const {
+        return m_hotkey ? m_hotkey->virtualKeyOfKey(keycode) : 0;
+    }
     QSystemTrayIcon* icon() const { return m_icon; }
     QMenu* trayMenu() const { return m_menu; }
 

@@ -22,9 +22,11 @@ public:
     void end() { m_active = false; }
     bool active() const { return m_active; }
 
-    // Compact mode on or off; either way the window starts undocked.
-    void setCompact(bool on) {
+    // Compact mode on or off; either way the window starts undocked. `inset`: where the
+    // window's corner lies in the whole calculator's coordinates, (20, 25) for the read-out.
+    void setCompact(bool on, QPoint inset = {}) {
         m_compact = on;
+        m_inset = inset;
         m_docked = {};
     }
     bool compact() const { return m_compact; }
@@ -36,6 +38,7 @@ private:
     bool m_active = false;
     QPoint m_offset;
     bool m_compact = false;
+    QPoint m_inset;
     docking::Docked m_docked;
 };
 

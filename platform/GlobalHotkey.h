@@ -25,6 +25,9 @@ public:
     virtual bool isHotkeyPress(const void* nativeEvent) const = 0;
     // Whether a native event says the keyboard's layout changed: the key needs a new grab.
     virtual bool isKeyboardChange(const void* /*nativeEvent*/) const { return false; }
+    // The virtual-key code of a key (its native key code) when its keysym names none, as a
+    // letter of another script: the key's Latin letter. 0 when unknown.
+    virtual int virtualKeyOfKey(unsigned /*keycode*/) const { return 0; }
 };
 
 } // namespace tessaro::platform

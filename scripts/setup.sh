@@ -13,6 +13,8 @@ packages=(
   python3-gi gir1.2-glib-2.0
   # The Debian package and its checks.
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # compact mode's docking under window managers that keep windows on the screen, and not
+  metacity xfwm4
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -58,7 +58,10 @@ class HotkeyXvfbTest : public QObject {
 
 private slots:
     void init() { m_watchdog = std::make_unique<DialogWatchdog>(); }
-    void cleanup() { closeAndEndWatch(m_window, m_watchdog); }
+    void cleanup() {
+        closeAndEndWatch(m_window, m_watchdog);
+        QProcess::execute("setxkbmap", {"-layout", "us"});
+    }
 
     void altOneDoesNothingUntilAltIsChosen() {
         start();
@@ -107,6 +110,25 @@ private slots:
             QCOMPARE(m_window->trayAndHotkey()->hotkeyState(), HotkeyGrab::Grabbed);
         }
         xcb_disconnect(other);
+    }
+
+    // With the Russian layout in use the key Y gives a Cyrillic letter: Edit3 takes the key's
+    // Latin letter, from the layout's Latin group or, with Russian alone, from the key's place;
+    // the hotkey then is that key.
+    void aRussianKeyInEdit3GivesItsLatinLetter() {
+        start();
+        for (const char* layout : {"ru,us", "ru"}) {
+            QCOMPARE(QProcess::execute("setxkbmap", {"-layout", layout}), 0);
+            QLineEdit* edit3 = focusEdit3();
+            keys({"F5"});
+            QTRY_COMPARE(edit3->text(), QString("116"));
+            keys({"29"}); // the key Y of a US keyboard, by its evdev key code
+            QTRY_COMPARE(edit3->text(), QString("89"));
+            QTRY_COMPARE(m_window->trayAndHotkey()->hotkeyState(), HotkeyGrab::Grabbed);
+        }
+        m_window->hideSettingsPanel();
+        keys({"ctrl+29"});
+        QTRY_VERIFY(!m_window->isVisible());
     }
 };
 

@@ -243,42 +243,52 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
-    // A double click on the LCD leaves the display and the tape line; dragged by the LCD, the
-    // read-out snaps to the top edge and comes loose when pulled; a second double click gives the
-    // whole calculator back where it stands, with the unit window placed beside it.
+    // A double click on the LCD shrinks the window to the display and the tape line, the display
+    // staying where it was; dragged by the LCD, the read-out snaps to the top edge and comes
+    // loose when pulled; a second double click gives the whole calculator back where it stands,
+    // with the unit window placed beside it.
     void compactModeDocksAndComesBack() {
         start();
         const QRegion full = m_window->mask();
         QVERIFY(!full.isEmpty());
         QVERIFY(openUnitWindow());
         auto* lcd = m_window->findChild<LcdWidget*>("screen_font");
+        const QPoint lcdOnScreen = lcd->mapToGlobal(QPoint());
         const QPoint grip(100, 30);
         QTest::mouseDClick(lcd, Qt::LeftButton, {}, grip);
-        QCOMPARE(m_window->mask(), QRegion(20, 25, 388, 112));
+        QCOMPARE(m_window->geometry(), QRect(275, 246, 388, 112));
+        QVERIFY(m_window->mask().isEmpty());
+        QCOMPARE(lcd->mapToGlobal(QPoint()), lcdOnScreen);
+        QCOMPARE(lcd->pos(), QPoint(14, 18));
         QVERIFY(!m_window->unitWindow()->isVisible());
         QTest::keyClick(m_window.get(), Qt::Key_7); // the keyboard still works
         QCOMPARE(m_window->calculator().screen().lcd, std::string("7"));
 
-        QCOMPARE(m_window->pos(), QPoint(255, 221));
+        // The edges count in the whole calculator's coordinates: its top is the window's, less 25.
         const QPoint unitBefore = m_window->unitWindow()->pos();
         QTest::mousePress(lcd, Qt::LeftButton, {}, grip);
         QTest::mouseMove(lcd, grip + QPoint(0, -230)); // top 221 - 230 = -9: not yet
-        QCOMPARE(m_window->pos(), QPoint(255, -9));
-        QTest::mouseMove(lcd, grip + QPoint(0, -1)); // -10
-        QCOMPARE(m_window->pos(), QPoint(255, -25));
+        QCOMPARE(m_window->pos(), QPoint(275, 16));
+        QTest::mouseMove(lcd, grip + QPoint(0, -1)); // -10: the read-out touches the top
+        QCOMPARE(m_window->pos(), QPoint(275, 0));
         QTest::mouseMove(lcd, grip + QPoint(5, 25)); // docked: only across
-        QCOMPARE(m_window->pos(), QPoint(260, -25));
+        QCOMPARE(m_window->pos(), QPoint(280, 0));
         // The unit window followed the pointer, not the snap.
         QCOMPARE(m_window->unitWindow()->pos(), unitBefore + QPoint(5, -231));
         QTest::mouseMove(lcd, grip + QPoint(0, 26));
-        QCOMPARE(m_window->pos(), QPoint(260, 30));
+        QCOMPARE(m_window->pos(), QPoint(280, 55));
         QTest::mouseRelease(lcd, Qt::LeftButton, {}, grip);
 
+        // A panel opened while compact stands where it belongs once the calculator is whole.
+        m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
         QTest::mouseDClick(lcd, Qt::LeftButton, {}, grip);
         QCOMPARE(m_window->mask(), full);
-        QCOMPARE(m_window->pos(), QPoint(260, 30));
+        QCOMPARE(m_window->geometry(), QRect(QPoint(260, 30), MainWindow::fullSize()));
+        QCOMPARE(lcd->pos(), QPoint(34, 43));
+        QCOMPARE(m_window->settingsPanel()->pos(), QPoint(46, 20));
         QCOMPARE(m_window->unitWindow()->pos(), QPoint(280, 50));
         QVERIFY(!m_window->unitWindow()->isVisible());
+        m_window->hideSettingsPanel();
         // Full again, the edges no longer pull.
         QTest::mousePress(lcd, Qt::LeftButton, {}, grip);
         QTest::mouseMove(lcd, grip + QPoint(-300, -100));

@@ -8,6 +8,7 @@
 // Before Xlib, whose macros (None, Bool) break GoogleTest's names.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -394,6 +395,46 @@ TEST(X11GlobalHotkey, GrabsEveryLockCombinationAndTellsATakenKey) {
     ours.sync();
     EXPECT_TRUE(grabbedByAnother(XCB_MOD_MASK_CONTROL));
     EXPECT_EQ(hotkey.grab(HotkeyModifier::Alt, 7), HotkeyGrab::UnknownKey);
+}
+
+// With two layouts a key is grabbed in both: Ctrl+Y may hold only the key that gives Y in the
+// group in use, or it takes the other layout's Ctrl+Z. A new group moves the grab; grabbing
+// again with nothing changed keeps it.
+TEST(X11GlobalHotkey, HoldsOnlyTheKeyOfTheGroupInUse) {
+    ASSERT_EQ(std::system("setxkbmap -layout us,de"), 0);
+    Client ours;
+    Client another;
+    Keyboard keyboard;
+    X11GlobalHotkey hotkey(ours.c);
+    // By their places (evdev key codes): Y of a US keyboard gives Z in German, and the other
+    // way round.
+    const uint8_t keyY = 29, keyZ = 52;
+    auto othersCanTake = [&](uint8_t key) {
+        auto* error = xcb_request_check(
+            another.c, xcb_grab_key_checked(another.c, 0, another.root, XCB_MOD_MASK_CONTROL, key,
+                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        const bool ok = error == nullptr;
+        std::free(error);
+        xcb_ungrab_key(another.c, key, another.root, XCB_MOD_MASK_ANY);
+        xcb_flush(another.c);
+        return ok;
+    };
+    struct Case {
+        int group;
+        uint8_t ours, theirs;
+    } cases[] = {{0, keyY, keyZ}, {1, keyZ, keyY}, {1, keyZ, keyY}, {0, keyY, keyZ}};
+    for (const Case& c : cases) {
+        XkbLockGroup(keyboard.display, XkbUseCoreKbd, static_cast<unsigned>(c.group));
+        XSync(keyboard.display, False);
+        ASSERT_EQ(hotkey.grab(HotkeyModifier::Ctrl, 0x59), HotkeyGrab::Grabbed) << c.group;
+        ours.sync();
+        EXPECT_FALSE(othersCanTake(c.ours)) << "group " << c.group;
+        EXPECT_TRUE(othersCanTake(c.theirs)) << "group " << c.group;
+    }
+    hotkey.release();
+    XkbLockGroup(keyboard.display, XkbUseCoreKbd, 0);
+    XSync(keyboard.display, False);
+    ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
 }
 
 TEST(X11WindowStates, KeepsOneStateEntryAndFindsTheTray) {

@@ -1,24 +1,51 @@
 #!/usr/bin/env bash
-# Compact mode and the hotkey without a notification area, under openbox (which lets a program
-# move its window partly off the screen): a double click on the LCD leaves only the display and
-# the tape line, dragged up the read-out docks at the top edge at -25 and comes loose when
-# pulled down, a second double click gives the whole calculator back in place; with no tray to
-# come back from, Ctrl+1 minimises the calculator and restores it.
-# Usage: xvfb_compact_test.sh BUILD_DIR SOURCE_DIR (TESSARO_SHOTS=DIR keeps the screenshots)
+# Compact mode under a real window manager (openbox by default; icewm and metacity keep every
+# window on the screen, xfwm4 does not): a double click on the LCD shrinks the window to the
+# display and the tape line, the display staying where it was; dragged by the LCD, the read-out
+# docks at each edge of the screen and comes loose when pulled 30 pixels away; let go, it stays;
+# a second double click gives the whole calculator back in place. With COMPACT_MONITORS=2 the
+# 2560-pixel screen is two RandR monitors: the read-out crosses the inner edge and docks only at
+# the outer ones. Under openbox, with no tray, Ctrl+1 minimises the calculator and restores it.
+# Usage: xvfb_compact_test.sh BUILD_DIR SOURCE_DIR [WINDOW_MANAGER] (TESSARO_SHOTS=DIR keeps the
+# screenshots)
 set -euo pipefail
 build=$1
 src=$2
+wm=${3:-openbox}
+monitors=${COMPACT_MONITORS:-1}
+W=1280
+H=1024
+[ "$monitors" = 2 ] && W=2560
+export XVFB_SCREEN="${W}x${H}x24" XVFB_NO_WM=1
 source "$src/scripts/xvfb-session.sh"
+source "$src/scripts/xvfb-window-manager.sh"
+start_window_manager "$wm" || exit 1
+if [ "$monitors" = 2 ]; then
+  # Once a client stays connected (the window manager): the server forgets them when it resets.
+  # The screen's one output goes to the left monitor, or it would be a third, whole-wide one.
+  xrandr --setmonitor left 1280/338x1024/270+0+0 screen
+  xrandr --setmonitor right 1280/338x1024/270+1280+0 none
+  check "two monitors" "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')" 2
+fi
 
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
-top_left() { xwininfo -id "$calc" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd, -; }
-# Waits up to 5 s for the window's top-left to be the one given; says where it is then.
+geometry() { xwininfo -id "$calc" | sed -n 's/.*\(Absolute upper-left [XY]\|Width\|Height\): *//p' | paste -sd, -; }
+top_left() { geometry | cut -d, -f1,2; }
+# Waits up to 5 s for the window's top-left (or whole geometry) to be the one given; says where
+# it is then.
 moves_to() {
-  for _ in $(seq 50); do [ "$(top_left)" = "$1" ] && break; sleep 0.1; done
-  top_left
+  local got
+  for _ in $(seq 50); do
+    got=$(if [ "$(echo "$1" | tr -cd , | wc -c)" = 3 ]; then geometry; else top_left; fi)
+    [ "$got" = "$1" ] && break
+    sleep 0.1
+  done
+  echo "$got"
 }
 # Whether the window (or the frame the window manager put it in) takes the pointer at x, y.
+# A window manager that does not reparent leaves the root as the parent: then there is no frame.
 frame=$(($(xwininfo -tree -id "$calc" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')))
+[ "$frame" = "$(($(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')))" ] && frame=none
 takes() {
   xdotool mousemove "$1" "$2"
   sleep 0.2
@@ -26,63 +53,131 @@ takes() {
   w=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
   [ "$w" = "$calc" ] || [ "$w" = "$frame" ] && echo ours || echo passes
 }
-drag() { # from x, y by steps of dx, dy, n times
+# Drags from x, y by steps of dx, dy, n times, then lets go. The pointer stops at the screen's
+# edges.
+drag() {
   local x=$1 y=$2
   xdotool mousemove "$x" "$y" mousedown 1
   for _ in $(seq "$5"); do
-    x=$((x + $3))
-    y=$((y + $4))
+    x=$((x + $3 < 0 ? 0 : x + $3))
+    y=$((y + $4 < 0 ? 0 : y + $4))
     xdotool mousemove "$x" "$y"
     sleep 0.05
   done
   xdotool mouseup 1
 }
+# The read-out's grip: a point of its LCD, 100 across and 30 down from the LCD's corner.
+grip_x() { echo $(($(top_left | cut -d, -f1) + 114)); }
+grip_y() { echo $(($(top_left | cut -d, -f2) + 48)); }
+shot() { import -window root "$work/compact-$wm-$1.png"; }
 
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$calc")"
-wx=$X
-wy=$Y
-check "the calculator starts at (255, 221)" "$wx,$wy" "255,221"
+# The window manager places the window where it likes; the checks count from there.
+for _ in $(seq 50); do xwininfo -id "$calc" | grep -q IsViewable && break; sleep 0.1; done
+sleep 0.3
+IFS=, read -r wx wy ww wh < <(geometry)
+check "the whole calculator is 520 x 539" "$ww,$wh" "520,539"
 check "the keypad is the calculator's" "$(takes $((wx + 200)) $((wy + 300)))" ours
 
 xdotool mousemove $((wx + 200)) $((wy + 70)) click --repeat 2 --delay 80 1
-sleep 0.5
+check "compact, the window is the read-out, where it stood" "$(moves_to "$((wx + 20)),$((wy + 25)),388,112")" \
+  "$((wx + 20)),$((wy + 25)),388,112"
 check "in compact mode the keypad lets the pointer through" "$(takes $((wx + 200)) $((wy + 300)))" passes
 check "the tape line stays" "$(takes $((wx + 200)) $((wy + 124)))" ours
 check "the LCD stays" "$(takes $((wx + 200)) $((wy + 70)))" ours
 check "the skin's corner above the LCD is gone" "$(takes $((wx + 30)) $((wy + 10)))" passes
-import -window root -crop "432x180+$((wx - 10))+$((wy - 10))" +repage "$work/compact.png"
+shot compact
 
-# Up by the LCD until the window's top passes -10: it snaps to -25.
-drag $((wx + 100)) $((wy + 70)) 0 -20 12
-check "dragged up, the read-out docks at the top edge" "$(moves_to "$wx,-25")" "$wx,-25"
-import -window root -crop "432x120+$((wx - 10))+0" +repage "$work/compact-docked.png"
-# Docked, 20 pixels down is not enough; 30 pulls it loose, 30 pixels from the top.
-drag $((wx + 100)) 45 0 10 2
+# Each edge: dragged against it the read-out docks; pulled 20 pixels away it stays; 30 pull it
+# loose. The numbers are the whole calculator's edge rules moved by the read-out's corner
+# (20, 25): top 0 and 55, left 0 and 50, right W - 388 and W - 420, bottom H - 91 (the tape line
+# 21 pixels below the screen) and H - 115.
+x=$(top_left | cut -d, -f1)
+drag "$(grip_x)" "$(grip_y)" 0 -40 $(((wy + 25) / 40 + 2))
+check "$wm: dragged up, the read-out docks at the top" "$(moves_to "$x,0")" "$x,0"
+shot top
+drag "$(grip_x)" "$(grip_y)" 0 10 2
 sleep 0.3
-check "pulled 20 down it stays docked" "$(top_left)" "$wx,-25"
-drag $((wx + 100)) 45 0 10 3
-check "pulled 30 down it comes loose at 30" "$(moves_to "$wx,30")" "$wx,30"
+check "$wm: pulled 20 down it stays at the top" "$(top_left)" "$x,0"
+drag "$(grip_x)" "$(grip_y)" 0 10 3
+check "$wm: pulled 30 down it comes loose at 55" "$(moves_to "$x,55")" "$x,55"
 
-xdotool mousemove $((wx + 200)) $((30 + 70)) click --repeat 2 --delay 80 1
+drag "$(grip_x)" "$(grip_y)" -40 0 $((x / 40 + 2))
+check "$wm: dragged left, it docks at the left edge" "$(moves_to "0,55")" "0,55"
+shot left
+drag "$(grip_x)" "$(grip_y)" 10 0 2
+sleep 0.3
+check "$wm: pulled 20 right it stays at the left" "$(top_left)" "0,55"
+drag "$(grip_x)" "$(grip_y)" 10 0 3
+check "$wm: pulled 30 right it comes loose at 50" "$(moves_to "50,55")" "50,55"
+
+if [ "$monitors" = 2 ]; then
+  # Across the inner edge at 1280 without a stop: the first dock is the desktop's right edge.
+  drag "$(grip_x)" "$(grip_y)" 40 0 28
+  check "$wm: across the inner edge the read-out moves on" "$(moves_to "1170,55")" "1170,55"
+fi
+drag "$(grip_x)" "$(grip_y)" 40 0 $(((W - 50) / 40 + 2))
+check "$wm: dragged right, it docks at the right edge" "$(moves_to "$((W - 388)),55")" "$((W - 388)),55"
+shot right
+drag "$(grip_x)" "$(grip_y)" -10 0 2
+sleep 0.3
+check "$wm: pulled 20 left it stays at the right" "$(top_left)" "$((W - 388)),55"
+drag "$(grip_x)" "$(grip_y)" -10 0 3
+check "$wm: pulled 30 left it comes loose at W - 420" "$(moves_to "$((W - 420)),55")" "$((W - 420)),55"
+
+# Window managers that keep windows on the screen hold the read-out inside their work area (above
+# icewm's task bar): docked there, it touches its bottom with the tape line in view.
+bottom=$((H - 91))
+loose=$((H - 115))
+case "$wm" in
+  icewm | metacity)
+    area_bottom=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *[0-9]*, *\([0-9]*\), *[0-9]*, *\([0-9]*\).*/\1 + \2/p')
+    inside=$(($area_bottom - 112))
+    bottom=$((bottom < inside ? bottom : inside))
+    loose=$((loose < inside ? loose : inside))
+    ;;
+esac
+drag "$(grip_x)" "$(grip_y)" 0 40 $((H / 40 + 2))
+check "$wm: dragged down, it docks at the bottom" "$(moves_to "$((W - 420)),$bottom")" "$((W - 420)),$bottom"
+shot bottom
+drag "$(grip_x)" "$(grip_y)" 0 -10 2
+sleep 0.3
+check "$wm: pulled 20 up it stays at the bottom" "$(top_left)" "$((W - 420)),$bottom"
+drag "$(grip_x)" "$(grip_y)" 0 -10 3
+check "$wm: pulled 30 up it comes loose at H - 115" "$(moves_to "$((W - 420)),$loose")" "$((W - 420)),$loose"
+
+if [ "$monitors" = 2 ]; then
+  drag "$(grip_x)" "$(grip_y)" -40 0 $((W / 40 + 2))
+  check "$wm: back across both monitors to the left edge" "$(moves_to "0,$((H - 115))")" "0,$((H - 115))"
+fi
+
+# Let go in the middle, it stays; the second double click brings the whole calculator back
+# around the read-out.
+drag "$(grip_x)" "$(grip_y)" -20 -40 12
+IFS=, read -r cx cy < <(top_left)
 sleep 0.5
-check "a second double click gives the keypad back" "$(takes $((wx + 200)) $((30 + 300)))" ours
-check "where the window stands" "$(top_left)" "$wx,30"
+check "$wm: let go, the read-out stays" "$(top_left)" "$cx,$cy"
+xdotool mousemove $((cx + 180)) $((cy + 45)) click --repeat 2 --delay 80 1
+check "$wm: the whole calculator comes back in place" "$(moves_to "$((cx - 20)),$((cy - 25)),520,539")" \
+  "$((cx - 20)),$((cy - 25)),520,539"
+check "a second double click gives the keypad back" "$(takes $((cx + 180)) $((cy + 275)))" ours
+shot whole
 
-# openbox has no notification area: hidden, the calculator could not be found again.
-xdotool key ctrl+1
-iconic=no
-for _ in $(seq 50); do
-  xprop -id "$calc" WM_STATE | grep -q 'Iconic' && { iconic=yes; break; }
-  sleep 0.1
-done
-check "without a tray Ctrl+1 minimises it" "$iconic" yes
-xdotool key ctrl+1
-normal=no
-for _ in $(seq 50); do
-  xprop -id "$calc" WM_STATE | grep -q 'Normal' && xwininfo -id "$calc" | grep -q IsViewable && { normal=yes; break; }
-  sleep 0.1
-done
-check "and Ctrl+1 restores it" "$normal" yes
+if [ "$wm" = openbox ] && [ "$monitors" = 1 ]; then
+  # openbox has no notification area: hidden, the calculator could not be found again.
+  xdotool key ctrl+1
+  iconic=no
+  for _ in $(seq 50); do
+    xprop -id "$calc" WM_STATE | grep -q 'Iconic' && { iconic=yes; break; }
+    sleep 0.1
+  done
+  check "without a tray Ctrl+1 minimises it" "$iconic" yes
+  xdotool key ctrl+1
+  normal=no
+  for _ in $(seq 50); do
+    xprop -id "$calc" WM_STATE | grep -q 'Normal' && xwininfo -id "$calc" | grep -q IsViewable && { normal=yes; break; }
+    sleep 0.1
+  done
+  check "and Ctrl+1 restores it" "$normal" yes
+fi
 
-finish "compact mode"
+finish "compact mode under $wm"

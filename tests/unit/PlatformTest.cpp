@@ -1,5 +1,6 @@
 // The platform rules that need no display: which window the walk picks, which windows are
-// terminals, and the virtual-key table of the hotkey.
+// terminals, the virtual-key table of the hotkey and the keys it grabs with several layouts.
+#include "platform/KeyGroups.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowBeneath.h"
 
@@ -130,6 +131,112 @@ TEST(VirtualKeys, EveryCodeWithAKeysymReadsBackAsItself) {
             EXPECT_EQ(virtualKeyForKeysym(keysym), vk) << vk;
         }
     }
+}
+
+// Keyboards as XKB describes them, with the evdev key codes: a key's keysyms by group, then
+// level, and the group in use.
+struct Key {
+    std::uint8_t code;
+    const char* name;
+    std::vector<std::vector<std::uint32_t>> groups;
+};
+
+std::vector<KeyGroups> keyboard(const std::vector<Key>& keys, int active) {
+    std::vector<KeyGroups> out;
+    for (const Key& k : keys) {
+        const int n = static_cast<int>(k.groups.size());
+        out.push_back({k.code, k.name, k.groups, resolveGroup(active, n, GroupOverflow::Wrap, 0)});
+    }
+    return out;
+}
+
+const std::vector<Key> kUsDe = {
+    {29, "AD06", {{XK_y, XK_Y}, {XK_z, XK_Z}}},
+    {52, "AB01", {{XK_z, XK_Z}, {XK_y, XK_Y}}},
+    {10, "AE01", {{XK_1, XK_exclam}, {XK_1, XK_exclam, XK_onesuperior}}},
+    {17, "AE08", {{XK_8, XK_asterisk}, {XK_8, XK_parenleft, XK_bracketleft}}},
+    {34, "AD11", {{XK_bracketleft, XK_braceleft}, {XK_udiaeresis, XK_Udiaeresis}}},
+    {37, "LCTL", {{XK_Control_L}}},
+};
+const std::vector<Key> kDe = {
+    {52, "AB01", {{XK_y, XK_Y}}},
+    {17, "AE08", {{XK_8, XK_parenleft, XK_bracketleft}}},
+};
+const std::vector<Key> kUsFr = {
+    {24, "AD01", {{XK_q, XK_Q}, {XK_a, XK_A}}},
+    {38, "AC01", {{XK_a, XK_A}, {XK_q, XK_Q}}},
+    {10, "AE01", {{XK_1, XK_exclam}, {XK_ampersand, XK_1}}},
+};
+const std::vector<Key> kUsRu = {
+    {29, "AD06", {{XK_y, XK_Y}, {XK_Cyrillic_en, XK_Cyrillic_EN}}},
+    {38, "AC01", {{XK_a, XK_A}, {XK_Cyrillic_ef, XK_Cyrillic_EF}}},
+};
+const std::vector<Key> kRu = {
+    {29, "AD06", {{XK_Cyrillic_en, XK_Cyrillic_EN}}},
+    {10, "AE01", {{XK_1, XK_exclam}}},
+};
+
+// A key grabbed in every group: only the one that gives the character in the group in use may
+// be, or Ctrl+Y in one layout takes Ctrl+Z of the other.
+TEST(KeyGroups, GrabsOnlyTheKeysOfTheGroupInUse) {
+    struct Case {
+        const char* what;
+        const std::vector<Key>& keys;
+        int active;
+        std::uint32_t keysym;
+        std::vector<std::uint8_t> codes;
+    } cases[] = {
+        {"us,de in us: y is the key Y", kUsDe, 0, XK_y, {29}},
+        {"us,de in de: y is the key Z", kUsDe, 1, XK_y, {52}},
+        {"us,de in de: z is the key Y", kUsDe, 1, XK_z, {29}},
+        {"a key of one group serves all", kUsDe, 1, XK_Control_L, {37}},
+        {"us,fr in fr: a is the key Q", kUsFr, 1, XK_a, {24}},
+        {"us,fr in fr: 1 is shifted", kUsFr, 1, XK_1, {10}},
+        {"us,ru in ru: y from the Latin group", kUsRu, 1, XK_y, {29}},
+        {"ru alone: y at its US place", kRu, 0, XK_y, {29}},
+        {"ru alone: 1 is there", kRu, 0, XK_1, {10}},
+        {"us,de in de: [ of the other group first", kUsDe, 1, XK_bracketleft, {34}},
+        {"de alone: [ on a third level", kDe, 0, XK_bracketleft, {17}},
+        {"no key gives F13", kUsDe, 0, XK_F13, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keycodesFor(keyboard(c.keys, c.active), c.keysym), c.codes) << c.what;
+}
+
+// The hotkey's letter read from the key pressed in Edit3.
+TEST(KeyGroups, AKeyOfAnotherScriptReadsAsItsLatinLetter) {
+    struct Case {
+        const char* what;
+        const std::vector<Key>& keys;
+        int active;
+        std::uint8_t code;
+        int vk;
+    } cases[] = {
+        {"us,de in us: the key Z", kUsDe, 0, 52, 0x5A},
+        {"us,de in de: the key Z is Y", kUsDe, 1, 52, 0x59},
+        {"us,ru in ru: from the Latin group", kUsRu, 1, 29, 0x59},
+        {"us,ru in ru: the key A", kUsRu, 1, 38, 0x41},
+        {"ru alone: from its US place", kRu, 0, 29, 0x59},
+        {"a key the keyboard lacks", kRu, 0, 200, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(virtualKeyOfKey(keyboard(c.keys, c.active), c.code), c.vk) << c.what;
+}
+
+TEST(KeyGroups, ResolvesAGroupAKeyLacks) {
+    struct Case {
+        int group, count;
+        GroupOverflow action;
+        int redirect, expected;
+    } cases[] = {
+        {1, 2, GroupOverflow::Wrap, 0, 1},     {2, 2, GroupOverflow::Wrap, 0, 0},
+        {3, 2, GroupOverflow::Wrap, 0, 1},     {3, 2, GroupOverflow::Clamp, 0, 1},
+        {2, 3, GroupOverflow::Redirect, 1, 2}, {3, 2, GroupOverflow::Redirect, 1, 1},
+        {0, 0, GroupOverflow::Wrap, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolveGroup(c.group, c.count, c.action, c.redirect), c.expected)
+            << c.group << " of " << c.count;
 }
 
 } // namespace
