@@ -30,7 +30,11 @@ start_voice_server() {
   for _ in $(seq 100); do pactl info >/dev/null 2>&1 && { up=yes; break; }; sleep 0.1; done
   [ "$up" = yes ] || { echo "the $server_kind sound server did not start"; return 1; }
   if [ "$server_kind" = pipewire ]; then
-    pactl load-module module-null-sink sink_name=tessaro_null >/dev/null
+    # Refused until the session manager has come up.
+    for _ in $(seq 100); do
+      pactl load-module module-null-sink sink_name=tessaro_null >/dev/null 2>>"$work/pactl.log" && break
+      sleep 0.1
+    done
   fi
   up=no
   for _ in $(seq 100); do
@@ -38,7 +42,15 @@ start_voice_server() {
     sleep 0.1
   done
   [ "$up" = yes ] || { echo "the null sink did not appear under $server_kind"; return 1; }
-  pactl set-default-sink tessaro_null
+  for _ in $(seq 100); do
+    pactl set-default-sink tessaro_null 2>>"$work/pactl.log" &&
+      pactl info | grep -q "^Default Sink: tessaro_null$" && return 0
+    sleep 0.1
+  done
+  echo "the null sink did not become the default output under $server_kind"
+  pactl info
+  cat "$work/pactl.log"
+  return 1
 }
 
 stop_voice_server() {
@@ -46,6 +58,7 @@ stop_voice_server() {
   for p in "${server_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${server_pids[@]}"; do
     for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$p" 2>/dev/null || true
   done
   # The recording ends with its server.
   for _ in $(seq 100); do kill -0 "${recorder:-0}" 2>/dev/null || break; sleep 0.05; done

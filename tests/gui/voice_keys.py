@@ -21,8 +21,9 @@ KEYSYMS = {f"k{d}": str(d) for d in range(10)}
 KEYSYMS.update(kp="period", kadd="KP_Add", ksub="KP_Subtract", ksum="KP_Multiply",
                kdiv="KP_Divide", c="Next", ce="End", kdy="Return")
 # Digits most of the time, as people type numbers.
-RANDOM_KEYS = [f"k{d}" for d in range(10)] * 3 + ["kadd", "ksub", "ksum", "kdiv", "kp", "kp",
-                                                   "c", "ce"]
+DIGITS = [f"k{d}" for d in range(10)]
+OTHER_KEYS = ["kadd", "ksub", "ksum", "kdiv", "kp", "kp", "c", "ce"]
+RANDOM_KEYS = DIGITS * 3 + OTHER_KEYS
 
 
 class Keyboard:
@@ -80,8 +81,10 @@ def main():
 
     rng = random.Random(args.seed)
     tokens = [t for t in args.tokens.split(",") if t]
-    if not tokens:
-        tokens = [rng.choice(RANDOM_KEYS) for _ in range(args.count)]
+    while len(tokens) < args.count and not args.tokens:
+        # Numbers of at most six figures: the display takes no more than fourteen.
+        digits = len(tokens) - max((i for i, t in enumerate(tokens) if t not in DIGITS), default=-1) - 1
+        tokens.append(rng.choice(RANDOM_KEYS if digits < 6 else OTHER_KEYS))
     keyboard = Keyboard()
     recording = Recording(args.recording)
     # Looks at the recording for a while first, so that its start is known before the keys.
