@@ -1,10 +1,10 @@
 // The audio module: one playback stream of the sound server (PulseAudio, or PipeWire's
 // PulseAudio server) for the program's life, driven from libpulse's own thread.
 //
-// Qt Multimedia's sink made a stream per clip and stopped reaching the server after a dozen
-// clips that played to their end; a single stream fed by pushing PCM cannot wear out that way.
-// A new clip flushes whatever is still queued, writes itself and starts at once. When the
-// server goes away the stream and its connection are dropped; the next clip connects anew.
+// Qt Multimedia's sink (a stream per clip) left each drained stream running, which PipeWire
+// filled with noise, and lost keys after the server restarted; here a new clip flushes
+// whatever is still queued, writes itself and starts at once. When the server goes away the
+// stream and its connection are dropped; the next clip connects anew.
 #include "desktop/AudioOutput.h"
 
 #include <pulse/pulseaudio.h>

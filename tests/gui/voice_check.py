@@ -119,14 +119,21 @@ def main():
         recording = np.frombuffer(f.read(), np.uint8).astype(float) - 128
     clips = {}
 
-    # Each key's clip (the last name it plays: one played at the same moment is cut at once).
-    heard = []  # (key time, clip, onset seconds or None)
-    for i, ((at, token), names) in enumerate(zip(keys, voices)):
-        if not names:
-            continue
-        name = names[-1]
+    # Each key's clip: the last name it plays (one played at the same moment is cut at once),
+    # or for Equals each clip of its read-out, 420 ms after "=" and 280 ms apart.
+    expected = []  # (time, token, name)
+    for (at, token), names in zip(keys, voices):
+        if token == "kdy":
+            expected += [(at + (0.42 + 0.28 * (i - 1) if i else 0), token, n)
+                         for i, n in enumerate(names)]
+        elif names:
+            expected.append((at, token, names[-1]))
+    starts = sorted({at for at, _ in keys} | {at for at, _, _ in expected})
+    heard = []  # (time, token, clip, onset seconds or None)
+    for at, token, name in expected:
         clip = clips.setdefault(name, Clip(f"{args.clips}/{CLIPS[name]}.wav"))
-        until = keys[i + 1][0] + 0.01 if i + 1 < len(keys) else at + SEARCH
+        later = [t for t in starts if t > at + 0.001]
+        until = later[0] + 0.01 if later else at + SEARCH
         sample, _ = find(recording, clip, at - 0.03, until)
         heard.append((at, token, clip, sample / RATE if sample is not None else None))
 
@@ -152,7 +159,7 @@ def main():
         failures += 0 if good else 1
 
     missing = [f"{token}@{at:.2f}" for at, token, _, onset in heard if onset is None]
-    check(f"{found} of {len(heard)} keys with a clip are heard, each from its key"
+    check(f"{found} of {len(heard)} clips of the keys are heard, each from its key"
           + (f" (silent: {' '.join(missing[:10])})" if missing else ""), not missing)
     late = [f"{token}@{at:.2f}" for at, token, _, onset in heard
             if onset is not None and onset - at > 0.2]

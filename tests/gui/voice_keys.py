@@ -2,8 +2,9 @@
 """Presses calculator keys through XTEST while a sound recording grows, and notes when.
 
 Usage: voice_keys.py RECORDING LOG [--seed S] [--count N] [--pace MIN MAX] [--tokens T,T,...]
-Keys are tessaro-sim tokens (k0..k9, kp, kadd, ksub, ksum, kdiv, c, ce, kdy); with --seed they
-are drawn at random, COUNT of them, each followed by a pause drawn between MIN and MAX seconds.
+Keys are tessaro-sim tokens (k0..k9, kp, kadd, ksub, ksum, kdiv, c, ce, kdy): those of --tokens,
+then keys drawn at random (with --seed) up to COUNT in all, each followed by a pause drawn
+between MIN and MAX seconds. RECORDING "-" presses them with no recording (no sound server).
 Each press is written to LOG as "SECONDS TOKEN", SECONDS on the recording's own timeline.
 
 The recording is raw 8-bit mono PCM at 22050 Hz growing in real time. Its sample 0 is placed on
@@ -56,6 +57,9 @@ class Recording:
 
     def look(self):
         now = time.monotonic()
+        if self.path == "-":
+            self.start = 0.0
+            return now
         try:
             size = os.path.getsize(self.path)
         except OSError:
@@ -81,7 +85,7 @@ def main():
 
     rng = random.Random(args.seed)
     tokens = [t for t in args.tokens.split(",") if t]
-    while len(tokens) < args.count and not args.tokens:
+    while len(tokens) < args.count:
         # Numbers of at most six figures: the display takes no more than fourteen.
         digits = len(tokens) - max((i for i, t in enumerate(tokens) if t not in DIGITS), default=-1) - 1
         tokens.append(rng.choice(RANDOM_KEYS if digits < 6 else OTHER_KEYS))

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The voice at a person's pace, on a sound server started here (VOICE_SERVER=pulse or pipewire):
 # VOICE_KEYS keys (digits, operators, C, CE, point) at a seeded random pace of 0.25 to 1.5 s,
-# every key with a clip heard from its key, every clip not cut by the next one whole; then the
-# server is restarted under the running calculator and 15 more keys must sound the same.
+# every key with a clip heard from its key, every clip not cut by the next one whole. Then the
+# server goes away under the running calculator: keys typed meanwhile ("42 + 1") are taken
+# silently, and once it is back, Equals reads out 43 and 15 more keys sound as before.
 # Usage: xvfb_voice_pace_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -24,12 +25,13 @@ echo "-- $count keys under $kind"
 keys "$work/voice1.raw" "$work/keys1.log" --seed 21 --count "$count" --pace 0.25 1.5
 heard "$work/voice1.raw" "$work/keys1.log"
 
-echo "-- $kind restarted, 15 keys"
+echo "-- no sound server: 42 + 1 typed; $kind back: Equals and 15 keys"
 stop_voice_server
+keys - "$work/keys0.log" --tokens c,k4,k2,kadd,k1 --count 5 --pace 0.3 0.3
 start_voice_server "$kind"
 record "$work/voice2.raw"
-keys "$work/voice2.raw" "$work/keys2.log" --seed 22 --count 15 --pace 0.25 1.5
-heard "$work/voice2.raw" "$work/keys2.log" --before "$work/keys1.log"
+keys "$work/voice2.raw" "$work/keys2.log" --tokens kdy --seed 22 --count 16 --pace 0.25 1.5
+heard "$work/voice2.raw" "$work/keys2.log" --before "$work/keys1.log" "$work/keys0.log"
 
 if [ -n "${TESSARO_VOICE_KEEP:-}" ]; then cp "$work"/voice?.raw "$work"/keys?.log "$TESSARO_VOICE_KEEP"/; fi
 if [ "$failures" -ne 0 ]; then
