@@ -9,7 +9,8 @@ Each press is written to LOG as "SECONDS TOKEN", SECONDS on the recording's own 
 
 The recording is raw 8-bit mono PCM at 22050 Hz growing in real time. Its sample 0 is placed on
 the wall clock by watching its size: at any moment the file holds at most the samples made since
-it began, so the earliest "now - size / rate" over many looks is its start.
+it began, so the earliest "now - size / rate" over many looks is its start (taken over the looks
+near each key).
 """
 import argparse
 import ctypes
@@ -53,20 +54,25 @@ class Keyboard:
 class Recording:
     def __init__(self, path):
         self.path = path
-        self.start = float("inf")
+        self.starts = []  # (now, the start that the size gives)
 
     def look(self):
         now = time.monotonic()
         if self.path == "-":
-            self.start = 0.0
             return now
         try:
             size = os.path.getsize(self.path)
         except OSError:
             return now
         if size > 0:
-            self.start = min(self.start, now - size / RATE)
+            self.starts.append((now, now - size / RATE))
         return now
+
+    def start(self, moment):
+        """The start as seen from the looks in the 2 s after the moment: on a busy machine the
+        recording may lose samples, which moves its start later for the time after."""
+        near = [s for t, s in self.starts if moment <= t < moment + 2.0]
+        return min(near or [s for _, s in self.starts] or [0.0])
 
     def wait_until(self, moment):
         while self.look() < moment:
@@ -106,7 +112,7 @@ def main():
     recording.wait_until(moment + 1.0)
     with open(args.log, "w") as log:
         for at, token in pressed:
-            log.write(f"{at - recording.start:.4f} {token}\n")
+            log.write(f"{at - recording.start(at):.4f} {token}\n")
 
 
 if __name__ == "__main__":
