@@ -27,5 +27,7 @@ sink_latency=$(pactl list sinks | sed -n 's/^\s*Latency: .*configured \([0-9]*\)
 wait "$keys_pid"
 read -r _ median largest found keys < <(/usr/bin/python3 tests/gui/voice_check.py "$build/bin/tessaro-sim" \
   "$src/resources/voice" "$work/voice.raw" "$work/keys.log" --latency-only)
-printf 'key to sound under %s: median %s ms, largest %s ms (%s of %s clips found); the null sink renders up to %s ms ahead\n' \
-  "$kind" "$median" "$largest" "$found" "$keys" "$(awk -v u="${sink_latency:-0}" 'BEGIN { printf "%.1f", u / 1000 }')"
+ahead="the null sink renders up to $(awk -v u="${sink_latency:-0}" 'BEGIN { printf "%.1f", u / 1000 }') ms ahead"
+[ "${sink_latency:-0}" -gt 0 ] || ahead="the null sink reports no latency"
+printf 'key to sound under %s: median %s ms, largest %s ms (%s of %s clips found); %s\n' \
+  "$kind" "$median" "$largest" "$found" "$keys" "$ahead"

@@ -133,9 +133,10 @@ private:
     }
 
     void streamReady() {
-        // A clip that waited longer than it would have sounded is not worth starting late.
-        const auto age = Clock::now() - m_pendingAt;
-        if (age > std::chrono::milliseconds(m_pending.size() * 1000 / kRate)) m_pending.clear();
+        // The first connection (the module and libpulse loaded just before) can take a few
+        // hundred milliseconds on a busy machine: the key's clip still sounds, a little late.
+        // One kept waiting by a server that hangs is not worth starting any more.
+        if (Clock::now() - m_pendingAt > std::chrono::seconds(1)) m_pending.clear();
         deliverPending();
     }
 

@@ -20,6 +20,8 @@ start_voice_server() {
     # Each keeps its state under the test's own home and runtime folder.
     pipewire >>"$work/pipewire.log" 2>&1 &
     server_pids=($!)
+    # The session manager gives up when PipeWire is not there yet.
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.05; done
     wireplumber >>"$work/wireplumber.log" 2>&1 &
     server_pids+=($!)
     pipewire-pulse >>"$work/pipewire-pulse.log" 2>&1 &
@@ -49,7 +51,7 @@ start_voice_server() {
   done
   echo "the null sink did not become the default output under $server_kind"
   pactl info
-  cat "$work/pactl.log"
+  tail -5 "$work/pactl.log" "$work"/wireplumber.log
   return 1
 }
 

@@ -15,8 +15,13 @@ source "$src/tests/gui/sound_servers.sh"
 start_voice_server "$kind"
 record "$work/voice1.raw"
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+calc_pid=${pids[-1]}
 for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$calc" ] && break; sleep 0.1; done
 check "the calculator has the keyboard focus" "$(xdotool getwindowfocus)" "$calc"
+
+# Start-up leaves the sound server's library alone; the first clip loads it.
+loaded() { grep -q "$1" "/proc/$calc_pid/maps" && echo loaded || echo "not loaded"; }
+check "libpulse after start-up" "$(loaded libpulse)" "not loaded"
 
 keys() { /usr/bin/python3 "$src/tests/gui/voice_keys.py" "$@"; }
 heard() { /usr/bin/python3 "$src/tests/gui/voice_check.py" "$build/bin/tessaro-sim" "$src/resources/voice" "$@" || failures=$((failures + $?)); }
@@ -24,6 +29,7 @@ heard() { /usr/bin/python3 "$src/tests/gui/voice_check.py" "$build/bin/tessaro-s
 echo "-- $count keys under $kind"
 keys "$work/voice1.raw" "$work/keys1.log" --seed 21 --count "$count" --pace 0.25 1.5
 heard "$work/voice1.raw" "$work/keys1.log"
+check "the audio module after the keys" "$(loaded libtessaro_audio)" loaded
 
 echo "-- no sound server: 42 + 1 typed; $kind back: Equals and 15 keys"
 stop_voice_server
