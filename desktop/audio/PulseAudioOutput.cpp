@@ -75,13 +75,13 @@ private:
             samples[i] = std::int16_t((int(std::uint8_t(pcm[qsizetype(i)])) - 128) * 256);
         // Drops the rest of the clip still sounding; the new one starts at once, without
         // waiting for the prebuffer to fill (a clip is shorter than it).
-        pa_operation_unref_if(pa_stream_flush(m_stream, nullptr, nullptr));
+        release(pa_stream_flush(m_stream, nullptr, nullptr));
         pa_stream_write(m_stream, samples.data(), samples.size() * sizeof(std::int16_t), nullptr, 0,
                         PA_SEEK_RELATIVE);
-        pa_operation_unref_if(pa_stream_trigger(m_stream, nullptr, nullptr));
+        release(pa_stream_trigger(m_stream, nullptr, nullptr));
     }
 
-    static void pa_operation_unref_if(pa_operation* op) {
+    static void release(pa_operation* op) {
         if (op) pa_operation_unref(op);
     }
 
