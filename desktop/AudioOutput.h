@@ -1,6 +1,6 @@
 #pragma once
 // The sound device behind `splay`. It lives in a module of its own (tessaro_audio), loaded with
-// the first clip, so that start-up does not load Qt Multimedia and the libraries behind it.
+// the first clip, so that start-up does not load the sound server's client library.
 #include <QByteArray>
 
 namespace tessaro {
@@ -12,7 +12,7 @@ public:
     virtual void play(const QByteArray& pcm) = 0;
 };
 
-// The module's one entry: null when there is no audio device.
+// The module's one entry: null when its sound thread cannot start.
 using CreateAudioOutput = AudioOutput* (*)();
 inline constexpr const char* kCreateAudioOutput = "tessaro_create_audio_output";
 

@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream man-db
   # compact mode's docking under window managers that keep windows on the screen, and not
   metacity xfwm4
+  # the voice's tests under PipeWire too, checked with numpy
+  pipewire pipewire-pulse wireplumber python3-numpy
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -47,11 +47,12 @@ def bursts(loud):
                 found.append((start, i - quiet + 1))
                 start = None
                 quiet = 0
-    return [(a / 100, b / 100) for a, b in found]
+    # A window is 220 samples, a little less than 10 ms: over a minute the difference is 136 ms.
+    return [(a * WINDOW / RATE, b * WINDOW / RATE) for a, b in found]
 
 
 for path in sys.argv[1:]:
     loud = loud_windows(samples(path))
     for a, b in bursts(loud):
         print(f"{a:.2f} {b:.2f}")
-    print(f"loud {sum(loud) / 100:.2f}")
+    print(f"loud {sum(loud) * WINDOW / RATE:.2f}")

@@ -2,12 +2,19 @@
 # The voice, as recorded from a null sink: keys pressed fast for a while must each start a
 # clip, and after them every clip must still sound whole, the Equals read-out included.
 # Keys are typed without any click first: the window must have taken the keyboard focus.
+# VOICE_SERVER=pipewire runs it under PipeWire instead of PulseAudio.
 # Usage: xvfb_voice_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 src=$2
 source "$src/scripts/xvfb-session.sh"
-start_sound_server
+if [ "${VOICE_SERVER:-pulse}" = pulse ]; then
+  start_sound_server
+else
+  source "$src/tests/gui/sound_servers.sh"
+  start_voice_server "$VOICE_SERVER"
+  record "$work/voice.raw"
+fi
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 sleep 1
 

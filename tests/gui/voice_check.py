@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""Checks a recording of the calculator's voice against the keys pressed while it was made.
+
+Usage: voice_check.py SIM CLIPS RECORDING LOG [--before LOG...] [--latency-only]
+SIM is tessaro-sim, which says which clip each key plays (a rejected digit plays none); CLIPS
+the folder of the WAV clips; LOG the keys as voice_keys.py wrote them; --before the logs of the
+keys pressed earlier in the same run, so that the simulator starts from the same state.
+
+Each clip is found in the recording by the shape of its first 150 ms (the loudness every
+millisecond, which the server's resampling keeps), the first good match between its key and
+the next one; this also gives the key-to-sound latency. Prints "ok:"/"FAIL:" lines:
+- every key with a clip is heard, as its own burst, starting at its key;
+- a clip whose next clip came later than its length sounds whole (its end within 40 ms);
+- every stretch of sound begins with a clip (clips cut by the next key run together into one
+  stretch), and nothing sounds where no clip is.
+With --latency-only prints "latency MEDIAN_MS MAX_MS FOUND KEYS" instead.
+"""
+import argparse
+import json
+import subprocess
+import sys
+import wave
+
+import numpy as np
+
+RATE = 22050
+STEP = RATE // 1000
+HEAD = 150  # steps of STEP samples
+SEARCH = 0.300
+MATCH = 0.6
+WINDOW = RATE // 100
+THRESHOLD = 3.0
+BRIDGE = 0.06
+WHOLE = 0.040
+CLIPS = {**{str(d): f"S{d}" for d in range(10)}, ".": "SP", "-": "SF", "+": "SADD", "_": "SSUB",
+         "*": "SSUM", "/": "SDIV", "=": "SDY", "c": "SC", "ce": "SCE", "se": "SE"}
+
+
+def read_log(path):
+    with open(path) as f:
+        return [(float(t), token) for t, token in (line.split() for line in f if line.strip())]
+
+
+def envelope(x):
+    """The mean distance from the mid level over 5 ms, every millisecond: the server's
+    resampling changes the waveform's fine detail but keeps this shape."""
+    width = RATE // 200
+    total = np.concatenate([[0], np.cumsum(np.abs(x))])
+    return (total[width:] - total[:-width])[::STEP] / width
+
+
+class Clip:
+    def __init__(self, path):
+        with wave.open(path, "rb") as w:
+            x = np.frombuffer(w.readframes(w.getnframes()), np.uint8).astype(float) - 128
+        self.samples = x
+        # Measured as the recording is, from its last loud window.
+        self.begin, self.length = bursts(x)[0][0], bursts(x)[-1][1]
+        head = envelope(x)[:HEAD]
+        self.head = head - head.mean()
+
+
+def find(recording, clip, at, until):
+    """The recording's sample where the clip begins, and the match's score."""
+    a = max(0, int(at * RATE))
+    b = min(int(until * RATE), a + int(SEARCH * RATE))
+    seg = envelope(recording[a:b + (HEAD + 5) * STEP])
+    if len(seg) < HEAD:
+        return None, 0.0
+    num = np.correlate(seg, clip.head, "valid")
+    total = np.concatenate([[0], np.cumsum(seg)])
+    squares = np.concatenate([[0], np.cumsum(seg * seg)])
+    sums = total[HEAD:] - total[:-HEAD]
+    spread = np.maximum(squares[HEAD:] - squares[:-HEAD] - sums * sums / HEAD, 0)
+    score = num / (np.sqrt(spread) * np.linalg.norm(clip.head) + 1e-9)
+    # The best match near the first good one: a later one may be where the next clip begins.
+    good = np.nonzero(score[:max(1, (b - a) // STEP)] >= MATCH)[0]
+    if len(good) == 0:
+        return None, 0.0
+    first = good[0]
+    best = first + int(np.argmax(score[first:first + 120]))
+    return a + best * STEP, float(score[best])
+
+
+def bursts(recording):
+    n = len(recording) // WINDOW
+    level = np.abs(recording[:n * WINDOW].reshape(n, WINDOW)).mean(axis=1) > THRESHOLD
+    found, start, quiet = [], None, 0
+    bridge = int(BRIDGE * RATE / WINDOW)
+    for i, on in enumerate(list(level) + [False] * (bridge + 1)):
+        if on:
+            start = i if start is None else start
+            quiet = 0
+        elif start is not None:
+            quiet += 1
+            if quiet > bridge:
+                # A window is 220 samples, a little less than 10 ms.
+                found.append((start * WINDOW / RATE, (i - quiet + 1) * WINDOW / RATE))
+                start, quiet = None, 0
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("sim")
+    parser.add_argument("clips")
+    parser.add_argument("recording")
+    parser.add_argument("log")
+    parser.add_argument("--before", nargs="*", default=[])
+    parser.add_argument("--latency-only", action="store_true")
+    args = parser.parse_args()
+
+    earlier = [token for path in args.before for _, token in read_log(path)]
+    keys = read_log(args.log)
+    trace = subprocess.run([args.sim, "--trace", *earlier, *(t for _, t in keys)], check=True,
+                           capture_output=True, text=True).stdout.splitlines()
+    voices = [json.loads(line)["voice"] for line in trace[len(earlier):]]
+    with open(args.recording, "rb") as f:
+        recording = np.frombuffer(f.read(), np.uint8).astype(float) - 128
+    clips = {}
+
+    # Each key's clip: the last name it plays (one played at the same moment is cut at once),
+    # or for Equals each clip of its read-out, 420 ms after "=" and 280 ms apart.
+    expected = []  # (time, token, name)
+    for (at, token), names in zip(keys, voices):
+        if token == "kdy":
+            expected += [(at + (0.42 + 0.28 * (i - 1) if i else 0), token, n)
+                         for i, n in enumerate(names)]
+        elif names:
+            expected.append((at, token, names[-1]))
+    starts = sorted({at for at, _ in keys} | {at for at, _, _ in expected})
+    heard = []  # (time, token, clip, onset seconds or None)
+    for at, token, name in expected:
+        clip = clips.setdefault(name, Clip(f"{args.clips}/{CLIPS[name]}.wav"))
+        later = [t for t in starts if t > at + 0.001]
+        until = later[0] + 0.01 if later else at + SEARCH
+        sample, _ = find(recording, clip, at - 0.03, until)
+        heard.append((at, token, clip, sample / RATE if sample is not None else None))
+
+    # PipeWire plays a mono stream louder than PulseAudio (by the square root of 2 here): the
+    # recording is brought to the clips' level before its stretches of sound are measured.
+    # Its first 200 ms are the clip alone (keys come at least 250 ms apart).
+    part = int(0.2 * RATE)
+    gains = [np.abs(recording[int(onset * RATE):][:part]).mean() / np.abs(clip.samples[:part]).mean()
+             for _, _, clip, onset in heard if onset is not None]
+    gain = float(np.median(gains)) if gains else 1.0
+    delays = sorted(onset - at for at, _, _, onset in heard if onset is not None)
+    found = len(delays)
+    if args.latency_only:
+        median = delays[len(delays) // 2] * 1000 if delays else float("nan")
+        print(f"latency {median:.1f} {max(delays, default=0) * 1000:.1f} {found} {len(heard)}")
+        return 0
+
+    failures = 0
+
+    def check(what, good):
+        nonlocal failures
+        print(("ok: " if good else "FAIL: ") + what)
+        failures += 0 if good else 1
+
+    missing = [f"{token}@{at:.2f}" for at, token, _, onset in heard if onset is None]
+    check(f"{found} of {len(heard)} clips of the keys are heard, each from its key"
+          + (f" (silent: {' '.join(missing[:10])})" if missing else ""), not missing)
+    late = [f"{token}@{at:.2f}" for at, token, _, onset in heard
+            if onset is not None and onset - at > 0.2]
+    check("every clip starts within 200 ms of its key" + (f" (late: {' '.join(late)})" if late else ""),
+          not late)
+
+    # Where each clip sounds: from its onset to its end, or to the next clip's onset.
+    spans = []
+    for i, (at, token, clip, onset) in enumerate(heard):
+        if onset is None:
+            continue
+        end = onset + clip.length
+        nxt = next((o for _, _, _, o in heard[i + 1:] if o is not None), None)
+        spans.append((onset, min(end, nxt) if nxt is not None else end, end, nxt, token,
+                      onset + clip.begin))
+    sound = bursts(recording / gain)
+
+    # A clip not cut by the next one ends with its own length.
+    cut_short, whole = [], 0
+    for onset, _, end, nxt, token, begin in spans:
+        if nxt is not None and nxt < end + BRIDGE + 0.02:
+            continue
+        burst = next(((a, b) for a, b in sound if a <= begin + 0.03 and b >= onset), None)
+        whole += 1
+        if burst is None or abs(burst[1] - end) > WHOLE:
+            cut_short.append(f"{token}@{onset:.2f}:{(burst[1] - onset) if burst else 0:.2f}s"
+                             f"/{end - onset:.2f}s")
+    check(f"{whole - len(cut_short)} of {whole} clips not cut by the next key sound whole (±40 ms)"
+          + (f" (not: {' '.join(cut_short[:10])})" if cut_short else ""), not cut_short)
+
+    # Every stretch of sound begins with a clip, and none sounds where no clip is.
+    # A clip's sound begins where its own first loud window is.
+    onsets = [span[5] for span in spans]
+    stray = [f"{a:.2f}" for a, _ in sound if not any(abs(a - o) <= 0.03 for o in onsets)]
+    check(f"each of the {len(sound)} stretches of sound begins with a clip"
+          + (f" (not: {' '.join(stray[:10])})" if stray else ""), not stray)
+    outside = [f"{a:.2f}-{b:.2f}" for a, b in sound
+               if any(not any(o - 0.03 <= t <= stop + WHOLE for o, stop, *_ in spans)
+                      for t in np.arange(a, b, 0.01))]
+    check("nothing sounds outside the clips" + (f" ({' '.join(outside[:10])})" if outside else ""),
+          not outside)
+    print(f"counts: keys {len(keys)}, with a clip {len(heard)}, bursts heard {found}, "
+          f"stretches of sound {len(sound)}, whole {whole - len(cut_short)} of {whole}, "
+          f"level {gain:.2f} of the clips'")
+    return min(failures, 100)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Presses calculator keys through XTEST while a sound recording grows, and notes when.
+
+Usage: voice_keys.py RECORDING LOG [--seed S] [--count N] [--pace MIN MAX] [--tokens T,T,...]
+Keys are tessaro-sim tokens (k0..k9, kp, kadd, ksub, ksum, kdiv, c, ce, kdy): those of --tokens,
+then keys drawn at random (with --seed) up to COUNT in all, each followed by a pause drawn
+between MIN and MAX seconds. RECORDING "-" presses them with no recording (no sound server).
+Each press is written to LOG as "SECONDS TOKEN", SECONDS on the recording's own timeline.
+
+The recording is raw 8-bit mono PCM at 22050 Hz growing in real time. Its sample 0 is placed on
+the wall clock by watching its size: at any moment the file holds at most the samples made since
+it began, so the earliest "now - size / rate" over many looks is its start (taken over the looks
+near each key).
+"""
+import argparse
+import ctypes
+import os
+import random
+import time
+
+RATE = 22050
+KEYSYMS = {f"k{d}": str(d) for d in range(10)}
+KEYSYMS.update(kp="period", kadd="KP_Add", ksub="KP_Subtract", ksum="KP_Multiply",
+               kdiv="KP_Divide", c="Next", ce="End", kdy="Return")
+# Digits most of the time, as people type numbers.
+DIGITS = [f"k{d}" for d in range(10)]
+OTHER_KEYS = ["kadd", "ksub", "ksum", "kdiv", "kp", "kp", "c", "ce"]
+RANDOM_KEYS = DIGITS * 3 + OTHER_KEYS
+
+
+class Keyboard:
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            raise SystemExit("voice_keys.py: no X display")
+
+    def send(self, token, down):
+        keysym = self.x11.XStringToKeysym(KEYSYMS[token].encode())
+        code = self.x11.XKeysymToKeycode(self.display, keysym)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+        self.x11.XFlush(self.display)
+
+
+class Recording:
+    def __init__(self, path):
+        self.path = path
+        self.starts = []  # (now, the start that the size gives)
+
+    def look(self):
+        now = time.monotonic()
+        if self.path == "-":
+            return now
+        try:
+            size = os.path.getsize(self.path)
+        except OSError:
+            return now
+        if size > 0:
+            self.starts.append((now, now - size / RATE))
+        return now
+
+    def start(self, moment):
+        """The start as seen from the looks in the 2 s after the moment: on a busy machine the
+        recording may lose samples, which moves its start later for the time after."""
+        near = [s for t, s in self.starts if moment <= t < moment + 2.0]
+        return min(near or [s for _, s in self.starts] or [0.0])
+
+    def wait_until(self, moment):
+        while self.look() < moment:
+            time.sleep(0.002)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("recording")
+    parser.add_argument("log")
+    parser.add_argument("--seed", type=int)
+    parser.add_argument("--count", type=int, default=100)
+    parser.add_argument("--pace", type=float, nargs=2, default=(0.25, 1.5))
+    parser.add_argument("--tokens", default="")
+    args = parser.parse_args()
+
+    rng = random.Random(args.seed)
+    tokens = [t for t in args.tokens.split(",") if t]
+    while len(tokens) < args.count:
+        # Numbers of at most six figures: the display takes no more than fourteen.
+        digits = len(tokens) - max((i for i, t in enumerate(tokens) if t not in DIGITS), default=-1) - 1
+        tokens.append(rng.choice(RANDOM_KEYS if digits < 6 else OTHER_KEYS))
+    keyboard = Keyboard()
+    recording = Recording(args.recording)
+    # Looks at the recording for a while first, so that its start is known before the keys.
+    moment = recording.look()
+    recording.wait_until(moment + 0.3)
+    pressed = []
+    moment = recording.look()
+    for token in tokens:
+        recording.wait_until(moment)
+        pressed.append((time.monotonic(), token))
+        keyboard.send(token, True)
+        recording.wait_until(time.monotonic() + 0.03)
+        keyboard.send(token, False)
+        moment += rng.uniform(*args.pace)
+    recording.wait_until(moment + 1.0)
+    with open(args.log, "w") as log:
+        for at, token in pressed:
+            log.write(f"{at - recording.start(at):.4f} {token}\n")
+
+
+if __name__ == "__main__":
+    main()
