@@ -10,6 +10,8 @@ packages=(
   libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
+  # The Xvfb session's other window managers (XVFB_WM), and a load to run the GUI tests beside.
+  metacity xfwm4 fluxbox twm stress-ng
 )
 
 source "$(dirname "$0")/install-packages.sh"

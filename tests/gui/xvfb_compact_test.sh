@@ -10,18 +10,14 @@ build=$1
 src=$2
 source "$src/scripts/xvfb-session.sh"
 
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || exit 1
 top_left() { xwininfo -id "$calc" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd, -; }
-# Waits up to 5 s for the window's top-left to be the one given; says where it is then.
-moves_to() {
-  for _ in $(seq 50); do [ "$(top_left)" = "$1" ] && break; sleep 0.1; done
-  top_left
-}
+# Waits for the window's top-left to be the one given; says where it is then.
+moves_to() { settles_on "$1" top_left; }
 # Whether the window (or the frame the window manager put it in) takes the pointer at x, y.
 frame=$(($(xwininfo -tree -id "$calc" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')))
 takes() {
   xdotool mousemove "$1" "$2"
-  sleep 0.2
   local w
   w=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
   [ "$w" = "$calc" ] || [ "$w" = "$frame" ] && echo ours || echo passes
@@ -38,7 +34,6 @@ drag() { # from x, y by steps of dx, dy, n times
   xdotool mouseup 1
 }
 
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$calc")"
 wx=$X
 wy=$Y
@@ -46,43 +41,43 @@ check "the calculator starts at (255, 221)" "$wx,$wy" "255,221"
 check "the keypad is the calculator's" "$(takes $((wx + 200)) $((wy + 300)))" ours
 
 xdotool mousemove $((wx + 200)) $((wy + 70)) click --repeat 2 --delay 80 1
-sleep 0.5
-check "in compact mode the keypad lets the pointer through" "$(takes $((wx + 200)) $((wy + 300)))" passes
+check "in compact mode the keypad lets the pointer through" "$(settles_on passes takes $((wx + 200)) $((wy + 300)))" passes
 check "the tape line stays" "$(takes $((wx + 200)) $((wy + 124)))" ours
 check "the LCD stays" "$(takes $((wx + 200)) $((wy + 70)))" ours
-check "the skin's corner above the LCD is gone" "$(takes $((wx + 30)) $((wy + 10)))" passes
+check "the skin's corner above the LCD is gone" "$(settles_on passes takes $((wx + 30)) $((wy + 10)))" passes
 import -window root -crop "432x180+$((wx - 10))+$((wy - 10))" +repage "$work/compact.png"
 
 # Up by the LCD until the window's top passes -10: it snaps to -25.
 drag $((wx + 100)) $((wy + 70)) 0 -20 12
 check "dragged up, the read-out docks at the top edge" "$(moves_to "$wx,-25")" "$wx,-25"
 import -window root -crop "432x120+$((wx - 10))+0" +repage "$work/compact-docked.png"
-# Docked, 20 pixels down is not enough; 30 pulls it loose, 30 pixels from the top.
+# Docked, 20 pixels down is not enough; 30 pulls it loose, 30 pixels from the top. Whether it
+# stayed is asked only once a key typed after the drag shows on the LCD: the program has then
+# handled the drag's every event.
+lcd_cell() { import -window root -crop "21x48+$((wx + 34 + 334))+$((-25 + 43 + 11))" +repage "$work/cell.png"; }
+lcd_cell
+mv "$work/cell.png" "$work/cell-before.png"
+lcd_changed() {
+  lcd_cell
+  [ "$(rmse "$work/cell.png" "$work/cell-before.png")" != 0 ]
+}
 drag $((wx + 100)) 45 0 10 2
-sleep 0.3
+xdotool key 7
+check "a key after the drag reaches the calculator" "$(wait_for lcd_changed && echo yes)" yes
 check "pulled 20 down it stays docked" "$(top_left)" "$wx,-25"
 drag $((wx + 100)) 45 0 10 3
 check "pulled 30 down it comes loose at 30" "$(moves_to "$wx,30")" "$wx,30"
 
 xdotool mousemove $((wx + 200)) $((30 + 70)) click --repeat 2 --delay 80 1
-sleep 0.5
-check "a second double click gives the keypad back" "$(takes $((wx + 200)) $((30 + 300)))" ours
+check "a second double click gives the keypad back" "$(settles_on ours takes $((wx + 200)) $((30 + 300)))" ours
 check "where the window stands" "$(top_left)" "$wx,30"
 
 # openbox has no notification area: hidden, the calculator could not be found again.
 xdotool key ctrl+1
-iconic=no
-for _ in $(seq 50); do
-  xprop -id "$calc" WM_STATE | grep -q 'Iconic' && { iconic=yes; break; }
-  sleep 0.1
-done
-check "without a tray Ctrl+1 minimises it" "$iconic" yes
+iconic() { xprop -id "$calc" WM_STATE | grep -q 'Iconic'; }
+check "without a tray Ctrl+1 minimises it" "$(wait_for iconic && echo yes)" yes
 xdotool key ctrl+1
-normal=no
-for _ in $(seq 50); do
-  xprop -id "$calc" WM_STATE | grep -q 'Normal' && xwininfo -id "$calc" | grep -q IsViewable && { normal=yes; break; }
-  sleep 0.1
-done
-check "and Ctrl+1 restores it" "$normal" yes
+restored() { managed "$calc" && viewable "$calc"; }
+check "and Ctrl+1 restores it" "$(wait_for restored && echo yes)" yes
 
 finish "compact mode"
