@@ -30,9 +30,9 @@ wait_for() {
     seconds=$2
     shift 2
   fi
-  local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+  local deadline=$((${EPOCHREALTIME//[!0-9]/} + seconds * 1000000))
   until "$@" >/dev/null 2>&1; do
-    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+    [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ] || return 1
     sleep 0.05
   done
 }
