@@ -80,19 +80,29 @@ class BeneathTest : public QObject {
     }
 
     // Clicks through the X server, as the user does, and returns once the click is handled.
+    // After a failed wait the helpers do nothing: the test function ends at its next check
+    // instead of waiting out every deadline after it.
     void click(const char* name) {
+        if (QTest::currentTestFailed()) return;
         QWidget* w = m_window->findChild<QWidget*>(name);
         QVERIFY2(w, name);
         const QPoint p = w->mapToGlobal(w->rect().center());
         const int before = m_releases.count;
         xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-        QTRY_VERIFY2_WITH_TIMEOUT(m_releases.count > before, name, kDeadlineMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_releases.count > before,
+            qPrintable(QString("%1 clicked, the pointer on: %2")
+                           .arg(name, run("xdotool", {"getmouselocation", "--shell"}))),
+            kDeadlineMs);
     }
     void keys(std::initializer_list<const char*> names) {
         for (const char* n : names)
             click(n);
     }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowBeneath().busy(), kDeadlineMs); }
+    void settle() {
+        if (QTest::currentTestFailed()) return;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowBeneath().busy(), kDeadlineMs);
+    }
 
     void activate(platform::WindowId w) {
         xdotool({"windowactivate", "--sync", QString::number(w)});
@@ -105,6 +115,7 @@ class BeneathTest : public QObject {
     }
     void expectEditorText(const QString& expected) {
         settle();
+        if (QTest::currentTestFailed()) return;
         // The calculator has asked to come back: its activation must not land after the editor's.
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), kDeadlineMs);
         activate(m_editorId);
@@ -112,6 +123,7 @@ class BeneathTest : public QObject {
     }
     // The editor's text replaced through its paste, then highlighted when asked.
     void setEditorText(const QString& text, bool highlighted) {
+        if (QTest::currentTestFailed()) return;
         activate(m_editorId);
         xdotool({"key", "ctrl+a", "Delete"});
         if (!text.isEmpty()) {
