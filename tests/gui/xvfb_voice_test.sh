@@ -12,18 +12,19 @@ start_calculator "$build" || exit 1
 
 check "the calculator has the keyboard focus after start, without a click" "$(settles_on "$calc" xdotool getwindowfocus)" "$calc"
 bursts() { python3 "$src/tests/gui/voice_bursts.py" "$@"; }
-# `quiet_since OFFSET SECONDS`: the recording from byte OFFSET on has sounded, and has been
-# quiet (the null sink's silence, within 3 of the mid level) for the last SECONDS. Cheap, as a
-# poll beside the clips must be: it takes no time from the program.
-loud_bytes() { tr -d '\175-\203' | wc -c; }
-quiet_since() {
-  [ "$(tail -c "+$(($1 + 1))" "$work/voice.raw" | loud_bytes)" -gt 0 ] &&
-    [ "$(tail -c "$(awk -v s="$2" 'BEGIN { print int(s * 22050) }')" "$work/voice.raw" | loud_bytes)" -eq 0 ]
-}
-recorded() { stat -c %s "$work/voice.raw"; }
 # How long a clip sounds, from its first loud window to its last.
 clip_length() { bursts "$src/resources/voice/$1.wav" | awk 'NR == 1 { a = $1 } $1 != "loud" { b = $2 } END { print b - a }'; }
-
+recorded() { stat -c %s "$work/voice.raw"; }
+# `sounded_since OFFSET SECONDS QUIET`: from byte OFFSET on, the recording has sounded from its
+# first loud sample to its last for SECONDS or longer, and has been quiet (the null sink's
+# silence, within 3 of the mid level) for QUIET seconds since. A clip broken by a pause of a busy
+# machine still counts whole only once all of it has sounded. Cheap, as a poll beside the
+# clips must be: it takes no time from the program.
+sounded_since() {
+  tail -c "+$(($1 + 1))" "$work/voice.raw" | tr '\175-\203' '.' | tr -c '.' 'X' |
+    { grep -ob X || true; } | awk -F: -v n="$(($(recorded) - $1))" -v span="$2" -v quiet="$3" \
+      'NR == 1 { first = $1 } { last = $1 } END { exit !(NR && last - first >= span * 22050 && n - 1 - last >= quiet * 22050) }'
+}
 # 60 keys, one every 100 ms: "1 + 2 + ... +", each digit accepted, each key with a clip.
 keys=()
 for i in $(seq 30); do keys+=($((i % 9 + 1)) plus); done
@@ -31,15 +32,18 @@ at=$(recorded)
 xdotool key --delay 100 "${keys[@]}"
 # Then clip by clip, each once the one before has ended, so that each sounds whole: C, 9 + 9 =,
 # and the read-out of 18. The pause before the slow keys parts them from the fast ones.
-wait_for -t 15 quiet_since "$at" 1.0 || true
-for k in Escape 9 plus 9; do
+wait_for -t 15 sounded_since "$at" 0 1.0 || true
+for key_clip in "Escape SC" "9 S9" "plus SADD" "9 S9"; do
+  read -r k clip <<<"$key_clip"
+  length=$(clip_length "$clip")
   at=$(recorded)
   xdotool key "$k"
-  wait_for -t 10 quiet_since "$at" 0.3 || true
+  wait_for -t 10 sounded_since "$at" "$(awk -v l="$length" 'BEGIN { print l - 0.05 }')" 0.3 || true
 done
+readout=$(awk -v e="$(clip_length S8)" 'BEGIN { print 0.70 + e - 0.08 }')
 at=$(recorded)
 xdotool key Return
-wait_for -t 10 quiet_since "$at" 1.0 || true
+wait_for -t 10 sounded_since "$at" "$readout" 1.0 || true
 kill "$recorder" 2>/dev/null || true
 bursts "$work/voice.raw" >"$work/bursts.txt"
 cat "$work/bursts.txt"
