@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-15}
-XVFB_FIRST_DISPLAY=70
 source scripts/xvfb-session.sh
 export XDG_CONFIG_HOME="$work/config" TESSARO_REPORT_FIRST_PAINT=1
 mkdir -p "$XDG_CONFIG_HOME"

@@ -8,7 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-XVFB_FIRST_DISPLAY=90
 export XVFB_SCREEN=2400x2400x24
 source scripts/xvfb-session.sh
 

@@ -9,7 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=docs/screenshot.png
-XVFB_FIRST_DISPLAY=90
 source scripts/xvfb-session.sh
 start_calculator "$build" || { echo "the calculator window did not appear" >&2; exit 1; }
 sleep 0.5

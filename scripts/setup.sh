@@ -13,10 +13,10 @@ packages=(
   python3-gi gir1.2-glib-2.0
   # The Debian package and its checks.
   dpkg-dev file lintian desktop-file-utils appstream man-db
-  # compact mode's docking under window managers that keep windows on the screen, and not
-  metacity xfwm4
   # the voice's tests under PipeWire too, checked with numpy
   pipewire pipewire-pulse wireplumber python3-numpy
+  # The Xvfb session's other window managers (XVFB_WM), and a load to run the GUI tests beside.
+  metacity xfwm4 fluxbox twm stress-ng
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -10,7 +10,7 @@ jobs=$(nproc)
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 bash scripts/build.sh build RelWithDebInfo -DBUILD_TESTING=ON
-ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir build --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-sanitize Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF -DTESSARO_DESKTOP=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

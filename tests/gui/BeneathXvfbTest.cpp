@@ -17,13 +17,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 
 using namespace tessaro;
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+// For a broken program; a slow one, under the sanitizers on a busy machine, must still make it.
+constexpr int kDeadlineMs = 30000;
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -40,11 +44,25 @@ platform::WindowId windowNamed(const QString& pattern) {
         .toUInt();
 }
 
+// Counts the mouse button releases the application receives: a click sent through the X server
+// has been handled once its release has come.
+class Releases : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease && e->spontaneous()) ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class BeneathTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    Releases m_releases;
     std::unique_ptr<MainWindow> m_window;
     QProcess m_editor;
     platform::WindowId m_editorId = 0;
@@ -61,19 +79,30 @@ class BeneathTest : public QObject {
         return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     }
 
-    // Clicks through the X server, as the user does.
+    // Clicks through the X server, as the user does, and returns once the click is handled.
+    // After a failed wait the helpers do nothing: the test function ends at its next check
+    // instead of waiting out every deadline after it.
     void click(const char* name) {
+        if (QTest::currentTestFailed()) return;
         QWidget* w = m_window->findChild<QWidget*>(name);
         QVERIFY2(w, name);
         const QPoint p = w->mapToGlobal(w->rect().center());
+        const int before = m_releases.count;
         xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-        QTest::qWait(20);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_releases.count > before,
+            qPrintable(QString("%1 clicked, the pointer on: %2")
+                           .arg(name, run("xdotool", {"getmouselocation", "--shell"}))),
+            kDeadlineMs);
     }
     void keys(std::initializer_list<const char*> names) {
         for (const char* n : names)
             click(n);
     }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowBeneath().busy(), kDeadlineMs); }
+    void settle() {
+        if (QTest::currentTestFailed()) return;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowBeneath().busy(), kDeadlineMs);
+    }
 
     void activate(platform::WindowId w) {
         xdotool({"windowactivate", "--sync", QString::number(w)});
@@ -86,6 +115,7 @@ class BeneathTest : public QObject {
     }
     void expectEditorText(const QString& expected) {
         settle();
+        if (QTest::currentTestFailed()) return;
         // The calculator has asked to come back: its activation must not land after the editor's.
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), kDeadlineMs);
         activate(m_editorId);
@@ -93,6 +123,7 @@ class BeneathTest : public QObject {
     }
     // The editor's text replaced through its paste, then highlighted when asked.
     void setEditorText(const QString& text, bool highlighted) {
+        if (QTest::currentTestFailed()) return;
         activate(m_editorId);
         xdotool({"key", "ctrl+a", "Delete"});
         if (!text.isEmpty()) {
@@ -105,11 +136,17 @@ class BeneathTest : public QObject {
     }
     void screenshot(const QString& name) {
         const QByteArray dir = qgetenv("TESSARO_SHOT_DIR");
-        if (!dir.isEmpty()) run("import", {"-window", "root", QString::fromUtf8(dir) + "/" + name});
+        if (dir.isEmpty()) return;
+        // Painted now, and the picture on the server before another client reads it.
+        m_window->repaint();
+        auto* c = static_cast<xcb_connection_t*>(xcb());
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        run("import", {"-window", "root", QString::fromUtf8(dir) + "/" + name});
     }
 
 private slots:
     void initTestCase() {
+        qApp->installEventFilter(&m_releases);
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
         QDir().mkpath(m_dir.path() + "/config/Tessaro");
@@ -127,8 +164,8 @@ private slots:
         m_window = std::make_unique<MainWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY(m_window->findChild<QWidget*>("input_hand"));
-        QTRY_VERIFY(!tape().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QWidget*>("input_hand"), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!tape().isEmpty(), kDeadlineMs);
     }
     void cleanupTestCase() {
         m_window.reset();
@@ -211,7 +248,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(lcd()), shown, kDeadlineMs);
         QVERIFY2(tape().startsWith(QString::fromUtf8("输入:") + formula),
                  qPrintable(tape().left(40)));
-        QTest::qWait(100); // painted for the picture
         screenshot(QString("grab-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
         // Taken without Ctrl+C: the clipboard is as it was, the editor's text unchanged.
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
@@ -260,18 +296,22 @@ private slots:
         pinned.waitForFinished();
     }
 
-    // Ctrl+C in a terminal would end the program running there: the grab sends none.
+    // Ctrl+C in a terminal would end the program running there: the grab sends none. The
+    // program, `cat`, still writes a line typed after the grab: it was not interrupted.
     void aGrabOverATerminalLeavesItsProgramRunning() {
+        const QString typed = m_dir.path() + "/terminal.txt";
         QProcess term;
-        term.start("xterm", {"-T", "sleeping", "-e", "sleep", "60"});
-        const platform::WindowId termId = windowNamed("^sleeping$");
+        term.start("xterm", {"-T", "reading", "-e", "sh", "-c", "cat > " + typed});
+        const platform::WindowId termId = windowNamed("^reading$");
         QVERIFY(termId);
         activate(termId);
         m_window->raise();
         click("input_hand");
         QTRY_COMPARE_WITH_TIMEOUT(tape(), QString::fromUtf8("错误! 抓取的数据或公式无效!!!"),
                                   kDeadlineMs);
-        QVERIFY(!term.waitForFinished(1500));
+        activate(termId);
+        xdotool({"type", "--window", QString::number(termId), "alive\n"});
+        QTRY_COMPARE_WITH_TIMEOUT(file(typed), QString("alive\n"), kDeadlineMs);
         QCOMPARE(term.state(), QProcess::Running);
         term.kill();
         term.waitForFinished();

@@ -23,6 +23,9 @@
 using namespace tessaro;
 using platform::HotkeyGrab;
 
+// For a broken program; a slow one, under the sanitizers on a busy machine, must still make it.
+constexpr int kDeadlineMs = 30000;
+
 class HotkeyXvfbTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_config;
@@ -34,8 +37,8 @@ class HotkeyXvfbTest : public QObject {
         qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
         m_window = std::make_unique<MainWindow>();
         m_window->show();
-        QTRY_VERIFY(m_window->trayAndHotkey());
-        QTRY_VERIFY(m_window->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->trayAndHotkey(), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), kDeadlineMs);
         QCOMPARE(m_window->trayAndHotkey()->hotkeyState(), HotkeyGrab::Grabbed);
     }
     static void keys(const QStringList& sequence) {
@@ -44,10 +47,10 @@ class HotkeyXvfbTest : public QObject {
     // The hotkey toggles the window: it ends hidden, then shown again.
     void hotkeyToggles(const QString& hotkey) {
         keys({hotkey});
-        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), kDeadlineMs);
         keys({hotkey});
-        QTRY_VERIFY(m_window->isVisible());
-        QTRY_VERIFY(m_window->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), kDeadlineMs);
     }
     QLineEdit* focusEdit3() {
         m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
@@ -67,26 +70,26 @@ private slots:
         start();
         // Had Alt+1 hidden the window, the Ctrl+1 after it would show it again.
         keys({"alt+1", "ctrl+1"});
-        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), kDeadlineMs);
         keys({"ctrl+1"});
-        QTRY_VERIFY(m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), kDeadlineMs);
         m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
         m_window->settingsPanel()->findChild<QRadioButton*>("RadioButton10")->click();
         m_window->hideSettingsPanel();
         hotkeyToggles("alt+1");
         keys({"ctrl+1", "alt+1"});
-        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), kDeadlineMs);
     }
 
     void f5PressedInEdit3MakesCtrlF5TheHotkey() {
         start();
         QLineEdit* edit3 = focusEdit3();
         keys({"F5"});
-        QTRY_COMPARE(edit3->text(), QString("116"));
+        QTRY_COMPARE_WITH_TIMEOUT(edit3->text(), QString("116"), kDeadlineMs);
         m_window->hideSettingsPanel();
         hotkeyToggles("ctrl+F5");
         keys({"ctrl+1", "ctrl+F5"}); // Ctrl+1 no longer is
-        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), kDeadlineMs);
     }
 
     void aHotkeyAnotherClientHoldsIsReported() {
@@ -100,13 +103,13 @@ private slots:
             auto* report = m_window->settingsPanel()->findChild<QLabel*>("HotkeyReport");
             QVERIFY(report->isHidden());
             keys({"F6"});
-            QTRY_COMPARE(edit3->text(), QString("117"));
-            QTRY_VERIFY(report->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(edit3->text(), QString("117"), kDeadlineMs);
+            QTRY_VERIFY_WITH_TIMEOUT(report->isVisible(), kDeadlineMs);
             QCOMPARE(report->text(), QString::fromUtf8("已占用"));
             QCOMPARE(m_window->trayAndHotkey()->hotkeyState(), HotkeyGrab::TakenByAnotherProgram);
             theirs.release();
             keys({"F6"}); // once the other lets go, the same key is ours
-            QTRY_VERIFY(report->isHidden());
+            QTRY_VERIFY_WITH_TIMEOUT(report->isHidden(), kDeadlineMs);
             QCOMPARE(m_window->trayAndHotkey()->hotkeyState(), HotkeyGrab::Grabbed);
         }
         xcb_disconnect(other);

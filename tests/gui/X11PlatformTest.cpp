@@ -34,8 +34,9 @@ using platform::HotkeyGrab;
 using platform::HotkeyModifier;
 using platform::WindowId;
 
+// The deadline is for a broken server or window manager; a slow one must still make it.
 bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -13,13 +13,14 @@ source "$src/scripts/xvfb-session.sh"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || exit 1
 failed=0
 /usr/bin/python3 "$src/tests/gui/atspi_check.py" keys || failed=1
 # The tax panel from the LCD's menu: help, automatic output, the formula panel, the tax panel.
 eval "$(xdotool getwindowgeometry --shell "$calc")"
 xdotool mousemove $((X + 200)) $((Y + 70)) click 3
-sleep 0.5
+menu_shown() { xdotool search --onlyvisible --class '^tessaro$' 2>/dev/null | grep -qvx "$calc"; }
+wait_for menu_shown || echo "the LCD's menu did not show"
 xdotool key --delay 100 Down Down Down Down Return
 /usr/bin/python3 "$src/tests/gui/atspi_check.py" tax || failed=1
 exit "$failed"

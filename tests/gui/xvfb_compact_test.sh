@@ -16,10 +16,8 @@ monitors=${COMPACT_MONITORS:-1}
 W=1280
 H=1024
 [ "$monitors" = 2 ] && W=2560
-export XVFB_SCREEN="${W}x${H}x24" XVFB_NO_WM=1
+export XVFB_SCREEN="${W}x${H}x24" XVFB_WM=$wm
 source "$src/scripts/xvfb-session.sh"
-source "$src/scripts/xvfb-window-manager.sh"
-start_window_manager "$wm" || exit 1
 if [ "$monitors" = 2 ]; then
   # Once a client stays connected (the window manager): the server forgets them when it resets.
   # The screen's one output goes to the left monitor, or it would be a third, whole-wide one.
@@ -28,19 +26,12 @@ if [ "$monitors" = 2 ]; then
   check "two monitors" "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')" 2
 fi
 
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || exit 1
 geometry() { xwininfo -id "$calc" | sed -n 's/.*\(Absolute upper-left [XY]\|Width\|Height\): *//p' | paste -sd, -; }
 top_left() { geometry | cut -d, -f1,2; }
-# Waits up to 5 s for the window's top-left (or whole geometry) to be the one given; says where
-# it is then.
+# Waits for the window's top-left (or whole geometry) to be the one given; says where it is then.
 moves_to() {
-  local got
-  for _ in $(seq 50); do
-    got=$(if [ "$(echo "$1" | tr -cd , | wc -c)" = 3 ]; then geometry; else top_left; fi)
-    [ "$got" = "$1" ] && break
-    sleep 0.1
-  done
-  echo "$got"
+  if [ "$(echo "$1" | tr -cd , | wc -c)" = 3 ]; then settles_on "$1" geometry; else settles_on "$1" top_left; fi
 }
 # Whether the window (or the frame the window manager put it in) takes the pointer at x, y.
 # A window manager that does not reparent leaves the root as the parent: then there is no frame.
@@ -48,7 +39,6 @@ frame=$(($(xwininfo -tree -id "$calc" | sed -n 's/.*Parent window id: \(0x[0-9a-
 [ "$frame" = "$(($(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')))" ] && frame=none
 takes() {
   xdotool mousemove "$1" "$2"
-  sleep 0.2
   local w
   w=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
   [ "$w" = "$calc" ] || [ "$w" = "$frame" ] && echo ours || echo passes
@@ -70,21 +60,35 @@ drag() {
 grip_x() { echo $(($(top_left | cut -d, -f1) + 114)); }
 grip_y() { echo $(($(top_left | cut -d, -f2) + 48)); }
 shot() { import -window root "$work/compact-$wm-$1.png"; }
+# The LCD's last cell, which shows the digit typed last. A digit typed after a drag shows there
+# only once the program has handled the drag's every event: then a window that stayed has stayed.
+lcd_cell() {
+  local x y
+  IFS=, read -r x y < <(top_left)
+  import -window root -crop "21x48+$((x + 348))+$((y + 29))" +repage "$1"
+}
+digit=1
+drag_handled() {
+  lcd_cell "$work/cell-before.png"
+  digit=$((3 - digit))
+  xdotool key "$digit"
+  cell_changed() { lcd_cell "$work/cell.png" && [ "$(rmse "$work/cell.png" "$work/cell-before.png")" != 0 ]; }
+  wait_for cell_changed
+}
 
 # The window manager places the window where it likes; the checks count from there.
-for _ in $(seq 50); do xwininfo -id "$calc" | grep -q IsViewable && break; sleep 0.1; done
-sleep 0.3
+wait_for viewable "$calc"
 IFS=, read -r wx wy ww wh < <(geometry)
 check "the whole calculator is 520 x 539" "$ww,$wh" "520,539"
-check "the keypad is the calculator's" "$(takes $((wx + 200)) $((wy + 300)))" ours
+check "the keypad is the calculator's" "$(settles_on ours takes $((wx + 200)) $((wy + 300)))" ours
 
 xdotool mousemove $((wx + 200)) $((wy + 70)) click --repeat 2 --delay 80 1
 check "compact, the window is the read-out, where it stood" "$(moves_to "$((wx + 20)),$((wy + 25)),388,112")" \
   "$((wx + 20)),$((wy + 25)),388,112"
-check "in compact mode the keypad lets the pointer through" "$(takes $((wx + 200)) $((wy + 300)))" passes
-check "the tape line stays" "$(takes $((wx + 200)) $((wy + 124)))" ours
-check "the LCD stays" "$(takes $((wx + 200)) $((wy + 70)))" ours
-check "the skin's corner above the LCD is gone" "$(takes $((wx + 30)) $((wy + 10)))" passes
+check "in compact mode the keypad lets the pointer through" "$(settles_on passes takes $((wx + 200)) $((wy + 300)))" passes
+check "the tape line stays" "$(settles_on ours takes $((wx + 200)) $((wy + 124)))" ours
+check "the LCD stays" "$(settles_on ours takes $((wx + 200)) $((wy + 70)))" ours
+check "the skin's corner above the LCD is gone" "$(settles_on passes takes $((wx + 30)) $((wy + 10)))" passes
 shot compact
 
 # Each edge: dragged against it the read-out docks; pulled 20 pixels away it stays; 30 pull it
@@ -96,7 +100,7 @@ drag "$(grip_x)" "$(grip_y)" 0 -40 $(((wy + 25) / 40 + 2))
 check "$wm: dragged up, the read-out docks at the top" "$(moves_to "$x,0")" "$x,0"
 shot top
 drag "$(grip_x)" "$(grip_y)" 0 10 2
-sleep 0.3
+check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
 check "$wm: pulled 20 down it stays at the top" "$(top_left)" "$x,0"
 drag "$(grip_x)" "$(grip_y)" 0 10 3
 check "$wm: pulled 30 down it comes loose at 55" "$(moves_to "$x,55")" "$x,55"
@@ -105,7 +109,7 @@ drag "$(grip_x)" "$(grip_y)" -40 0 $((x / 40 + 2))
 check "$wm: dragged left, it docks at the left edge" "$(moves_to "0,55")" "0,55"
 shot left
 drag "$(grip_x)" "$(grip_y)" 10 0 2
-sleep 0.3
+check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
 check "$wm: pulled 20 right it stays at the left" "$(top_left)" "0,55"
 drag "$(grip_x)" "$(grip_y)" 10 0 3
 check "$wm: pulled 30 right it comes loose at 50" "$(moves_to "50,55")" "50,55"
@@ -119,7 +123,7 @@ drag "$(grip_x)" "$(grip_y)" 40 0 $(((W - 50) / 40 + 2))
 check "$wm: dragged right, it docks at the right edge" "$(moves_to "$((W - 388)),55")" "$((W - 388)),55"
 shot right
 drag "$(grip_x)" "$(grip_y)" -10 0 2
-sleep 0.3
+check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
 check "$wm: pulled 20 left it stays at the right" "$(top_left)" "$((W - 388)),55"
 drag "$(grip_x)" "$(grip_y)" -10 0 3
 check "$wm: pulled 30 left it comes loose at W - 420" "$(moves_to "$((W - 420)),55")" "$((W - 420)),55"
@@ -140,7 +144,7 @@ drag "$(grip_x)" "$(grip_y)" 0 40 $((H / 40 + 2))
 check "$wm: dragged down, it docks at the bottom" "$(moves_to "$((W - 420)),$bottom")" "$((W - 420)),$bottom"
 shot bottom
 drag "$(grip_x)" "$(grip_y)" 0 -10 2
-sleep 0.3
+check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
 check "$wm: pulled 20 up it stays at the bottom" "$(top_left)" "$((W - 420)),$bottom"
 drag "$(grip_x)" "$(grip_y)" 0 -10 3
 check "$wm: pulled 30 up it comes loose at H - 115" "$(moves_to "$((W - 420)),$loose")" "$((W - 420)),$loose"
@@ -154,30 +158,24 @@ fi
 # around the read-out.
 drag "$(grip_x)" "$(grip_y)" -20 -40 12
 IFS=, read -r cx cy < <(top_left)
-sleep 0.5
+check "a key after letting go reaches the calculator" "$(drag_handled && echo yes)" yes
 check "$wm: let go, the read-out stays" "$(top_left)" "$cx,$cy"
 xdotool mousemove $((cx + 180)) $((cy + 45)) click --repeat 2 --delay 80 1
 check "$wm: the whole calculator comes back in place" "$(moves_to "$((cx - 20)),$((cy - 25)),520,539")" \
   "$((cx - 20)),$((cy - 25)),520,539"
-check "a second double click gives the keypad back" "$(takes $((cx + 180)) $((cy + 275)))" ours
+check "a second double click gives the keypad back" "$(settles_on ours takes $((cx + 180)) $((cy + 275)))" ours
 shot whole
 
 if [ "$wm" = openbox ] && [ "$monitors" = 1 ]; then
   # openbox has no notification area: hidden, the calculator could not be found again.
   xdotool key ctrl+1
-  iconic=no
-  for _ in $(seq 50); do
-    xprop -id "$calc" WM_STATE | grep -q 'Iconic' && { iconic=yes; break; }
-    sleep 0.1
-  done
-  check "without a tray Ctrl+1 minimises it" "$iconic" yes
+  iconic() { xprop -id "$calc" WM_STATE | grep -q 'Iconic'; }
+  check "without a tray Ctrl+1 minimises it" "$(wait_for iconic && echo yes)" yes
   xdotool key ctrl+1
-  normal=no
-  for _ in $(seq 50); do
-    xprop -id "$calc" WM_STATE | grep -q 'Normal' && xwininfo -id "$calc" | grep -q IsViewable && { normal=yes; break; }
-    sleep 0.1
-  done
-  check "and Ctrl+1 restores it" "$normal" yes
+  restored() { managed "$calc" && viewable "$calc"; }
+  restored=no
+  wait_for restored && restored=yes
+  check "and Ctrl+1 restores it" "$restored" yes
 fi
 
 finish "compact mode under $wm"

@@ -10,29 +10,29 @@ export XVFB_SCREEN=2400x2400x24
 source "$src/scripts/xvfb-session.sh"
 export QT_SCALE_FACTOR=2
 
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || exit 1
 close() { awk -v r="$1" 'BEGIN { print (r != "" && r < 0.02) ? "close" : "far" }'; }
 
 # Mapped and placed: the window has its device size once the window manager is done.
-for _ in $(seq 50); do
+size() {
   eval "$(xdotool getwindowgeometry --shell "$calc")"
-  [ "$WIDTH" -eq 1040 ] && [ "$HEIGHT" -eq 1078 ] && break
-  sleep 0.1
-done
-check "the window is 1040 x 1078 device pixels" "${WIDTH}x${HEIGHT}" 1040x1078
+  echo "${WIDTH}x${HEIGHT}"
+}
+check "the window is 1040 x 1078 device pixels" "$(settles_on 1040x1078 size)" 1040x1078
+eval "$(xdotool getwindowgeometry --shell "$calc")"
 wx=$X
 wy=$Y
 
 # The keypad inside the outline is the 2x released skin, polled until painted.
 convert "$src/resources/skin/MAIN_UP@2x.jpg" -crop 784x560+40+280 +repage "$work/skin.png"
+xdotool mousemove 2390 2390
 r=""
-for _ in $(seq 30); do
-  xdotool mousemove 2390 2390
+keypad_is_skin() {
   import -window root -crop "784x560+$((wx + 40))+$((wy + 280))" +repage "$work/shot.png"
   r=$(rmse "$work/shot.png" "$work/skin.png")
-  [ "$(close "$r")" = close ] && break
-  sleep 0.2
-done
+  [ "$(close "$r")" = close ]
+}
+wait_for keypad_is_skin || true
 check "the keypad shows the 2x skin (RMSE $r)" "$(close "$r")" close
 # The 1x skin stretched is softer: it differs from the 2x picture more.
 convert "$src/resources/skin/MAIN_UP.jpg" -crop 392x280+20+140 +repage -scale 200% "$work/stretched.png"
@@ -41,17 +41,17 @@ check "the shot is nearer the 2x skin than the 1x one stretched ($r < $soft)" \
   "$(awk -v a="$r" -v b="$soft" 'BEGIN { print (a < b) ? "yes" : "no" }')" yes
 
 # 7 x 6 = clicked at the keys' logical centres, doubled.
-click() { xdotool mousemove $((wx + 2 * $1)) $((wy + 2 * $2)) click 1; sleep 0.15; }
+click() { xdotool mousemove $((wx + 2 * $1)) $((wy + 2 * $2)) click 1; }
 click 184 197; click 313 236; click 270 236; click 356 295
+cell_shows() {
+  import -window root -crop "42x96+$((wx + 2 * (34 + 334 - 25 * k)))+$((wy + 2 * (43 + 11)))" +repage "$work/cell$k.png"
+  r=$(rmse "$work/cell$k.png" "$src/resources/glyphs/$glyph@2x.png")
+  [ "$(close "$r")" = close ]
+}
 for cell in "0 D2" "1 D4"; do
   read -r k glyph <<<"$cell"
   r=""
-  for _ in $(seq 30); do
-    import -window root -crop "42x96+$((wx + 2 * (34 + 334 - 25 * k)))+$((wy + 2 * (43 + 11)))" +repage "$work/cell$k.png"
-    r=$(rmse "$work/cell$k.png" "$src/resources/glyphs/$glyph@2x.png")
-    [ "$(close "$r")" = close ] && break
-    sleep 0.2
-  done
+  wait_for cell_shows || true
   check "7 x 6 = shows the 2x glyph $glyph in cell $k (RMSE $r)" "$(close "$r")" close
 done
 

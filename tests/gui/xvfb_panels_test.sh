@@ -10,23 +10,25 @@ build=$1
 src=$2
 source "$src/scripts/xvfb-session.sh"
 
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || exit 1
 xdotool windowactivate --sync "$calc" 2>/dev/null || true
 eval "$(xdotool getwindowgeometry --shell "$calc")"
 wx=$X
 wy=$Y
 
-# Polls a command until it succeeds, for up to 5 s.
-eventually() {
-  for _ in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click "${3:-1}"; sleep 0.2; }
+eventually() { wait_for "$@"; }
+# The program's input comes in order: what a click or key opens has the next keys.
+click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click "${3:-1}"; }
+# A window of the program's other than the calculator: a menu, a dialog, the unit window.
+popup() { xdotool search --onlyvisible --class '^tessaro$' 2>/dev/null | grep -vx "$calc" | head -n 1 || true; }
+popup_shown() { [ -n "$(popup)" ]; }
+popup_gone() { [ -z "$(popup)" ]; }
 menu() { # the LCD's menu, walked with the arrow keys past the greyed output forms
   click 200 70 3
-  for _ in $(seq "$1"); do xdotool key Down; sleep 0.05; done
+  wait_for popup_shown || echo "the LCD's menu did not show"
+  for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
-  sleep 0.4
+  wait_for popup_gone || true
 }
 # The LCD shows TEXT (digits only), right-aligned, glyph by glyph.
 lcd_is() {
@@ -54,11 +56,20 @@ no_dialog() { # fails on any box still open: an unexpected one, or one that was 
     if [ -n "$d" ]; then echo "FAIL: unexpected dialog \"$title\""; failures=$((failures + 1)); xdotool key --window "$d" Return; fi
   done
 }
-copied_from() { # the text of the edit box at window x, y, through the clipboard
-  click "$1" "$2"
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard_changed() { [ "$(clipboard)" != "$marker" ]; }
+copied() { # the text of the edit box with the focus, through the clipboard
+  marker="nothing copied $RANDOM"
+  # xclip stays to serve the text: not with this function's output open.
+  printf '%s' "$marker" | xclip -selection clipboard >/dev/null 2>&1
+  wait_for eval '[ "$(clipboard)" = "$marker" ]' || true
   xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard
+  wait_for clipboard_changed || true
+  clipboard
+}
+copied_from() { # the text of the edit box at window x, y
+  click "$1" "$2"
+  copied
 }
 
 # The formula panel: the clipboard is pasted into its input box, and Enter calculates there.
@@ -70,39 +81,56 @@ no_dialog
 xdotool key ctrl+a
 xdotool type --delay 30 '(1+2'
 xdotool key Return
-eventually test -n "$(dialog '错误！')" || true
+error_box_shown() { [ -n "$(dialog '错误！')" ]; }
+error_box_gone() { [ -z "$(dialog '错误！')" ]; }
+eventually error_box_shown || true
 box=$(dialog "错误！")
 check "(1+2 shows the bracket error box" "$([ -n "$box" ] && echo yes)" yes
 [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
-eventually test -z "$(dialog '错误！')" || true
+eventually error_box_gone || true
 check "the error box is answered and gone" "$([ -z "$(dialog '错误！')" ] && echo yes)" yes
 check "(1+2 leaves the display as it was" "$(lcd_shows 720)" yes
+# Asked once the digit is in the panel's box. Clicked first: with the box answered, the
+# keyboard focus is on no window at all.
+click 216 172 # the input box
+xdotool key End
 xdotool type --delay 30 5
-sleep 0.3
-check "a digit typed while the panel is open does not reach the calculator" "$(lcd_shows 720)" yes
+check "the digit goes into the panel's box" "$(copied)" "(1+25"
+check "a digit typed while the panel is open does not reach the calculator" "$(lcd_is 720 && echo yes || echo no)" yes
 click 366 247 # 关 闭
 no_dialog
 
 # The constants table: the right button of π shows it, the pointer leaving it hides it.
 click 141 357 3
 check "the right button of pi shows the constants table" "$(eventually table_shown && echo yes || echo no)" yes
+# The pointer in the table, shown to have been seen there by a turn of the wheel that scrolls the
+# table (and one that scrolls it back), then out of it.
+table_rows() { import -window root -crop "380x180+$((wx + 10))+$((wy + 150))" +repage "$work/$1.png"; }
+table_rows_differ() {
+  table_rows rows-now
+  awk -v r="$(rmse "$work/rows-now.png" "$work/rows.png")" -v far="$1" 'BEGIN { exit !(far ? r > 0.01 : r < 0.01) }'
+}
 xdotool mousemove $((wx + 200)) $((wy + 200))
-sleep 0.2
+table_rows rows
+xdotool click 5
+check "the wheel in the table scrolls it" "$(eventually table_rows_differ 1 && echo yes || echo no)" yes
+xdotool click 4
+check "and back" "$(eventually table_rows_differ 0 && echo yes || echo no)" yes
 xdotool mousemove $((wx + 200)) $((wy + 420))
 check "the table hides when the pointer leaves it" "$(eventually table_hidden && echo yes || echo no)" yes
 click 141 357 3
-xdotool mousemove $((wx + 200)) $((wy + 200))
-sleep 0.2
+eventually table_shown || true
 click 235 179 # row 4's value
 check "row 4's value enters 299792458" "$(lcd_shows 299792458)" yes
 xdotool mousemove $((wx + 200)) $((wy + 420))
-sleep 0.3
+eventually table_hidden || true
 
 # The unit window: opened 422 pixels right of the calculator, closed by the next click.
 unit_window() { xdotool search --onlyvisible --name "^Tessaro\$" | grep -vx "$calc" | head -n 1 || true; }
 unit_closed() { [ -z "$(unit_window)" ]; }
+unit_shown() { [ -n "$(unit_window)" ]; }
 click 248 394
-eventually test -n "$(unit_window)" || true
+eventually unit_shown || true
 unit=$(unit_window || true)
 check "the unit key opens the unit window" "$([ -n "$unit" ] && echo yes)" yes
 if [ -n "$unit" ]; then

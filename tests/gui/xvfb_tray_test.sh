@@ -11,14 +11,11 @@ src=$2
 XVFB_WM=icewm
 source "$src/scripts/xvfb-session.sh"
 
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
+start_calculator "$build" || exit 1
 program=${pids[-1]}
 state() { xwininfo -id "$calc" | grep -q IsViewable && echo shown || echo hidden; }
-# Waits up to 5 s for the window to be shown or hidden; says which it is then.
-becomes() {
-  for _ in $(seq 50); do [ "$(state)" = "$1" ] && break; sleep 0.1; done
-  state
-}
+# Waits for the window to be shown or hidden; says which it is then.
+becomes() { settles_on "$1" state; }
 kept_above_off_taskbar() {
   local s
   s=$(xprop -id "$calc" _NET_WM_STATE)
@@ -38,11 +35,8 @@ click_centre() { # window line of small_windows, button
 }
 
 tray=""
-for _ in $(seq 100); do
-  tray=$(small_windows 64 | head -n 1)
-  [ -n "$tray" ] && break
-  sleep 0.1
-done
+tray_shown() { tray=$(small_windows 64 | head -n 1) && [ -n "$tray" ]; }
+wait_for tray_shown || true
 check "the tray icon is in the notification area" "$([ -n "$tray" ] && echo yes)" yes
 [ -n "$tray" ] || finish tray
 read -r _ tx ty tw th <<<"$tray"
@@ -56,7 +50,7 @@ xdotool key ctrl+1
 check "Ctrl+1 hides the calculator" "$(becomes hidden)" hidden
 xdotool key ctrl+1
 check "Ctrl+1 shows it again" "$(becomes shown)" shown
-check "shown again, it is above the others and off the taskbar again" "$(kept_above_off_taskbar)" yes
+check "shown again, it is above the others and off the taskbar again" "$(settles_on yes kept_above_off_taskbar)" yes
 
 xdotool key Num_Lock
 check "Num Lock is on" "$(xset q | grep -o 'Num Lock: *on' | tr -s ' ')" "Num Lock: on"
@@ -71,7 +65,7 @@ xdotool key alt+1 ctrl+1
 check "Alt+1 does nothing" "$(becomes hidden)" hidden
 click_centre "$tray" 1
 check "a click on the tray icon shows it" "$(becomes shown)" shown
-check "shown from the tray, it is above the others" "$(kept_above_off_taskbar)" yes
+check "shown from the tray, it is above the others" "$(settles_on yes kept_above_off_taskbar)" yes
 
 eval "$(xdotool getwindowgeometry --shell "$calc")"
 xdotool mousemove $((X + 219)) $((Y + 27)) click 1
@@ -82,35 +76,29 @@ check "and the tray icon brings it back" "$(becomes shown)" shown
 # Put away beside the help window, the program outlives the help window's close.
 xdotool windowactivate --sync "$calc" key F1
 help=""
-for _ in $(seq 50); do
-  help=$(xdotool search --onlyvisible --name '^Tessaro$' | grep -vx "$calc" | head -n 1) && [ -n "$help" ] && break
-  sleep 0.1
-done
+help_shown() { help=$(xdotool search --onlyvisible --name '^Tessaro$' | grep -vx "$calc" | head -n 1) && [ -n "$help" ]; }
+wait_for help_shown || true
 xdotool key ctrl+1
 check "with the help window open, Ctrl+1 hides the calculator" "$(becomes hidden)" hidden
 xdotool windowactivate --sync "$help" key alt+F4
+help_gone() { ! viewable "$help"; }
+wait_for help_gone || true
 xdotool key ctrl+1
 check "closing the help window leaves it in the tray" "$(becomes shown)" shown
 
 # The tray menu: "显示计算器" above "关闭计算器".
 click_centre "$tray" 3
 menu=""
-for _ in $(seq 50); do
-  menu=$(small_windows 200 | grep -v "^${tray%% *} " | head -n 1)
-  [ -n "$menu" ] && break
-  sleep 0.1
-done
+menu_shown() { menu=$(small_windows 200 | grep -v "^${tray%% *} " | head -n 1) && [ -n "$menu" ]; }
+wait_for menu_shown || true
 check "the right button opens the tray menu" "$([ -n "$menu" ] && echo yes)" yes
 if [ -n "$menu" ]; then
   read -r _ mx my mw mh <<<"$menu"
   import -window root -crop "$((mw + 40))x$((mh + 40))+$((mx - 20))+$((my - 20))" +repage "$work/tray-menu.png"
   xdotool mousemove $((mx + mw / 2)) $((my + mh * 3 / 4)) click 1
 fi
-ended=no
-for _ in $(seq 50); do
-  kill -0 "$program" 2>/dev/null || { ended=yes; break; }
-  sleep 0.1
-done
+program_ended() { ! kill -0 "$program"; }
+ended=$(wait_for program_ended && echo yes || echo no)
 check "\"关闭计算器\" in the tray menu ends the program without the exit question" "$ended" yes
 
 finish "tray"

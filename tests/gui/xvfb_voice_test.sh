@@ -15,25 +15,43 @@ else
   start_voice_server "$VOICE_SERVER"
   record "$work/voice.raw"
 fi
-start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
-sleep 1
+start_calculator "$build" || exit 1
 
-check "the calculator has the keyboard focus after start, without a click" "$(xdotool getwindowfocus)" "$calc"
+check "the calculator has the keyboard focus after start, without a click" "$(settles_on "$calc" xdotool getwindowfocus)" "$calc"
 bursts() { python3 "$src/tests/gui/voice_bursts.py" "$@"; }
 # How long a clip sounds, from its first loud window to its last.
 clip_length() { bursts "$src/resources/voice/$1.wav" | awk 'NR == 1 { a = $1 } $1 != "loud" { b = $2 } END { print b - a }'; }
-
+recorded() { stat -c %s "$work/voice.raw"; }
+# `sounded_since OFFSET SECONDS QUIET`: from byte OFFSET on, the recording has sounded from its
+# first loud sample to its last for SECONDS or longer, and has been quiet (the null sink's
+# silence, within 3 of the mid level) for QUIET seconds since. A clip broken by a pause of a busy
+# machine still counts whole only once all of it has sounded. Cheap, as a poll beside the
+# clips must be: it takes no time from the program.
+sounded_since() {
+  tail -c "+$(($1 + 1))" "$work/voice.raw" | tr '\175-\203' '.' | tr -c '.' 'X' |
+    { grep -ob X || true; } | awk -F: -v n="$(($(recorded) - $1))" -v span="$2" -v quiet="$3" \
+      'NR == 1 { first = $1 } { last = $1 } END { exit !(NR && last - first >= span * 22050 && n - 1 - last >= quiet * 22050) }'
+}
 # 60 keys, one every 100 ms: "1 + 2 + ... +", each digit accepted, each key with a clip.
 keys=()
 for i in $(seq 30); do keys+=($((i % 9 + 1)) plus); done
+at=$(recorded)
 xdotool key --delay 100 "${keys[@]}"
-sleep 1.5
-# Then clip by clip, far enough apart that each sounds whole: C, 9 + 9 =, and the read-out of 18.
-for k in Escape 9 plus 9; do xdotool key "$k"; sleep 0.7; done
+# Then clip by clip, each once the one before has ended, so that each sounds whole: C, 9 + 9 =,
+# and the read-out of 18. The pause before the slow keys parts them from the fast ones.
+wait_for -t 15 sounded_since "$at" 0 1.0 || true
+for key_clip in "Escape SC" "9 S9" "plus SADD" "9 S9"; do
+  read -r k clip <<<"$key_clip"
+  length=$(clip_length "$clip")
+  at=$(recorded)
+  xdotool key "$k"
+  wait_for -t 10 sounded_since "$at" "$(awk -v l="$length" 'BEGIN { print l - 0.05 }')" 0.3 || true
+done
+readout=$(awk -v e="$(clip_length S8)" 'BEGIN { print 0.70 + e - 0.08 }')
+at=$(recorded)
 xdotool key Return
-sleep 2
+wait_for -t 10 sounded_since "$at" "$readout" 1.0 || true
 kill "$recorder" 2>/dev/null || true
-sleep 0.2
 bursts "$work/voice.raw" >"$work/bursts.txt"
 cat "$work/bursts.txt"
 
@@ -53,13 +71,14 @@ for clip in SC S9 SADD S9; do
     "$(awk -v a="$a" -v b="$b" -v w="$want" 'BEGIN { d = b - a - w; print (d > -0.04 && d < 0.04) ? "whole" : "not" }')" whole
   i=$((i + 1))
 done
-# "=" for 420 ms, "1" for 280 ms, then "8" to its end.
+# "=" for 420 ms, "1" for 280 ms, then "8" to its end. A clip starts late when the machine is
+# busy (up to 150 ms seen beside a CPU load), never early: the slack is on the late side.
 read -r first _ <<<"${slow[4]:-0 0}"
 last=0
 ((${#slow[@]})) && read -r _ last <<<"${slow[-1]}"
 want=$(awk -v e="$(clip_length S8)" 'BEGIN { print 0.70 + e }')
 check "the read-out of 18 sounds from = to the end of 8 ($(awk -v a="$first" -v b="$last" 'BEGIN { print b - a }') s, expected $want s)" \
-  "$(awk -v a="$first" -v b="$last" -v w="$want" 'BEGIN { d = b - a - w; print (d > -0.08 && d < 0.08) ? "yes" : "no" }')" yes
+  "$(awk -v a="$first" -v b="$last" -v w="$want" 'BEGIN { d = b - a - w; print (d > -0.08 && d < 0.25) ? "yes" : "no" }')" yes
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
