@@ -56,11 +56,17 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
     if (text.empty()) return;
     // No window beneath: typing would reach whatever has the focus, the calculator itself.
     auto target = m_beneath.find(options.skipAbove);
-    if (!target) return;
+    if (!target) {
+        if (m_ports.noWindowBeneath) m_ports.noWindowBeneath();
+        return;
+    }
     m_busy = true;
     m_text = text;
     m_options = options;
     m_target = *target;
+    // A terminal takes Ctrl+V as a character (bash: the next key literally); it pastes the
+    // highlighted text with Shift+Insert, which leaves the user's clipboard as it was.
+    m_terminal = options.wholeText && m_beneath.isTerminal(m_target);
     m_beneath.activate(m_target);
     if (!options.wholeText) {
         // The window manager hands the focus over in its own time; keys sent at once are lost.
@@ -68,8 +74,13 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
         return;
     }
     later(kPasteStepMs, [this] {
-        if (m_ports.setClipboard) m_ports.setClipboard(m_text);
-        sendKeys("ctrl+v");
+        if (m_terminal) {
+            if (m_ports.setHighlight) m_ports.setHighlight(m_text);
+            sendKeys("shift+Insert");
+        } else {
+            if (m_ports.setClipboard) m_ports.setClipboard(m_text);
+            sendKeys("ctrl+v");
+        }
         // The paste keys held for one step, then one more step for the target to take it.
         later(2 * kPasteStepMs, [this] {
             pasteKey(m_options.space, "space",
@@ -126,24 +137,20 @@ void OutputSequencer::grab(const OutputOptions& options) {
 
 void OutputSequencer::startGrab(const OutputOptions& options) {
     auto target = m_beneath.find(options.skipAbove);
-    if (!target) return;
-    // Text highlighted in the target needs no keystroke and leaves the target as it is; text
-    // left highlighted in another program is not the target's selection.
-    std::string selection = m_ports.readSelection && m_beneath.holdsHighlight(*target)
-                                ? m_ports.readSelection()
-                                : std::string();
-    if (!selection.empty()) {
-        if (m_ports.grabbed) m_ports.grabbed(selection);
-        return;
-    }
-    // Ctrl+C in a terminal interrupts the program running there.
-    if (m_beneath.isTerminal(*target)) {
-        if (m_ports.grabbed) m_ports.grabbed(std::nullopt);
+    if (!target) {
+        if (m_ports.noWindowBeneath) m_ports.noWindowBeneath();
         return;
     }
     m_busy = true;
     m_options = options;
     m_target = *target;
+    // Ctrl+C in a terminal interrupts the program running there.
+    if (m_beneath.isTerminal(m_target)) {
+        grabHighlight();
+        return;
+    }
+    // Ctrl+C first: the highlighted text can be an older selection than the one shown (Qt
+    // editors do not take it over on Ctrl+A).
     m_beneath.activate(m_target);
     if (m_ports.copying) m_ports.copying(true);
     const unsigned copy = ++m_copies;
@@ -152,18 +159,40 @@ void OutputSequencer::startGrab(const OutputOptions& options) {
     // A target that copies nothing (no selection) or is too slow leaves the clipboard as it
     // was: its old text is not taken for the selection.
     later(kCopyWaitMs, [this, copy] {
-        if (m_copyWaiting == copy) endGrab(std::nullopt);
+        if (m_copyWaiting != copy) return;
+        m_copyWaiting = 0;
+        if (m_ports.copying) m_ports.copying(false);
+        grabHighlight();
     });
 }
 
 void OutputSequencer::clipboardChanged() {
     if (m_copyWaiting == 0) return;
-    endGrab(m_ports.readClipboard ? m_ports.readClipboard() : std::nullopt);
+    m_copyWaiting = 0;
+    if (m_ports.copying) m_ports.copying(false);
+    read(false);
+}
+
+void OutputSequencer::grabHighlight() {
+    if (m_ports.readSelection && m_beneath.holdsHighlight(m_target)) {
+        read(true);
+        return;
+    }
+    endGrab(std::nullopt);
+}
+
+void OutputSequencer::read(bool highlight) {
+    if (!m_ports.readSelection) {
+        endGrab(std::nullopt);
+        return;
+    }
+    m_ports.readSelection(highlight, [alive = std::weak_ptr<OutputSequencer*>(m_self),
+                                      this](std::optional<std::string> text) {
+        if (alive.lock()) endGrab(std::move(text));
+    });
 }
 
 void OutputSequencer::endGrab(std::optional<std::string> text) {
-    m_copyWaiting = 0;
-    if (m_ports.copying) m_ports.copying(false);
     finish([this, &text] {
         if (m_ports.grabbed) m_ports.grabbed(text);
     });
@@ -175,6 +204,7 @@ void OutputSequencer::finish(const std::function<void()>& last) {
     m_busy = false;
     m_text.clear();
     m_target = 0;
+    m_terminal = false;
     if (last) last();
     // An action may start another delivery: the rest wait for that one too.
     while (!m_busy && !m_waiting.empty()) {

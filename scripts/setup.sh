@@ -10,6 +10,9 @@ packages=(
   libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
+  # The window beneath: the process of a window (X-Resource); editors, terminals and a window
+  # manager without EWMH stacking to test it against.
+  libxcb-res0-dev featherpad termit zutty alacritty twm
 )
 
 source "$(dirname "$0")/install-packages.sh"
