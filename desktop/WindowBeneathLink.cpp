@@ -43,6 +43,12 @@ WindowBeneathLink::WindowBeneathLink(QWidget* window, Scheduler& scheduler,
     m_ports.setHighlight = [](const std::string& t) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(t), QClipboard::Selection);
     };
+    m_ports.restoreClipboard = [](const std::optional<std::string>& t) {
+        if (t)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(*t));
+        else
+            QGuiApplication::clipboard()->clear();
+    };
     m_ports.noWindowBeneath = [this] {
         if (m_toldXWayland || !m_beneath || !m_beneath->partOfTheDesktopHidden()) return;
         m_toldXWayland = true;

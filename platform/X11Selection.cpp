@@ -14,9 +14,8 @@ namespace {
 
 enum AtomIndex { Clipboard, Utf8String, Incr, Slot0, Slot1, Slot2, Slot3, AtomCount };
 constexpr std::array<const char*, AtomCount> kAtomNames = {
-    "CLIPBOARD",          "UTF8_STRING",        "INCR",
-    "TESSARO_SELECTION0", "TESSARO_SELECTION1", "TESSARO_SELECTION2",
-    "TESSARO_SELECTION3"};
+    "CLIPBOARD",          "UTF8_STRING",       "INCR", "TESSARO_SELECTION0", "TESSARO_SELECTION1",
+    "TESSARO_SELECTION2", "TESSARO_SELECTION3"};
 constexpr int kSlots = 4;
 
 long long nowMs() {
@@ -74,8 +73,7 @@ struct X11SelectionReader::Impl {
         xcb_delete_property(c, window, property());
         stage = Stage::Idle;
         Result r{outcome, outcome == Outcome::Text ? std::move(text) : std::string()};
-        if (r.outcome == Outcome::Text && target == XCB_ATOM_STRING)
-            r.text = latin1ToUtf8(r.text);
+        if (r.outcome == Outcome::Text && target == XCB_ATOM_STRING) r.text = latin1ToUtf8(r.text);
         text = {};
         auto callback = std::move(done);
         done = nullptr;
@@ -228,8 +226,7 @@ void X11SelectionReader::pump() {
         case XCB_PROPERTY_NOTIFY:
             d.onPropertyNotify(*reinterpret_cast<xcb_property_notify_event_t*>(event.get()));
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (busy() && nowMs() - d.lastProgress > d.stallMs) d.finish(Outcome::Stalled);

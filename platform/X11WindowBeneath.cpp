@@ -39,10 +39,15 @@ enum AtomIndex {
     IcccmState,
     AtomCount
 };
-constexpr std::array<const char*, AtomCount> kAtomNames = {
-    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
-    "_NET_WM_STATE_HIDDEN",      "_NET_WM_STATE_ABOVE",      "_NET_WM_NAME",
-    "_NET_WM_PID",               "WM_CLIENT_LEADER",         "WM_STATE"};
+constexpr std::array<const char*, AtomCount> kAtomNames = {"_NET_CLIENT_LIST_STACKING",
+                                                           "_NET_SUPPORTING_WM_CHECK",
+                                                           "_NET_WM_STATE",
+                                                           "_NET_WM_STATE_HIDDEN",
+                                                           "_NET_WM_STATE_ABOVE",
+                                                           "_NET_WM_NAME",
+                                                           "_NET_WM_PID",
+                                                           "WM_CLIENT_LEADER",
+                                                           "WM_STATE"};
 
 // A key is held this long in xdo's sense (press, then release), for key sequences.
 constexpr useconds_t kKeySequenceUs = 12000;
@@ -343,8 +348,8 @@ struct X11WindowBeneath::Impl {
     // _NET_WM_PID otherwise. 0: not known.
     int pidOf(WindowId w) {
         xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        if (auto r = reply(c, xcb_res_query_client_ids(c, 1, &spec),
-                           xcb_res_query_client_ids_reply)) {
+        if (auto r =
+                reply(c, xcb_res_query_client_ids(c, 1, &spec), xcb_res_query_client_ids_reply)) {
             for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem;
                  xcb_res_client_id_value_next(&it))
                 if (xcb_res_client_id_value_value_length(it.data) == 1)
@@ -389,8 +394,8 @@ std::unique_ptr<X11WindowBeneath> X11WindowBeneath::open(const char* displayName
     if (!impl->xdo) return nullptr;
     impl->internAtoms();
     // XWayland names itself through an extension of its own.
-    auto xwayland = reply(impl->c, xcb_query_extension(impl->c, 8, "XWAYLAND"),
-                          xcb_query_extension_reply);
+    auto xwayland =
+        reply(impl->c, xcb_query_extension(impl->c, 8, "XWAYLAND"), xcb_query_extension_reply);
     impl->xwayland = xwayland && xwayland->present;
     return std::unique_ptr<X11WindowBeneath>(new X11WindowBeneath(std::move(impl)));
 }

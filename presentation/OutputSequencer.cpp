@@ -21,6 +21,7 @@ OutputOptions OutputOptions::from(const Settings& s) {
     o.enter = s.Device_input_enter;
     o.stayOnTop = s.Device_Windows_Top;
     o.skipAbove = s.Device_find_windows;
+    o.keepClipboard = s.Device_input_autoclip;
     return o;
 }
 
@@ -64,8 +65,8 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
     m_text = text;
     m_options = options;
     m_target = *target;
-    // A terminal takes Ctrl+V as a character (bash: the next key literally); it pastes the
-    // highlighted text with Shift+Insert, which leaves the user's clipboard as it was.
+    // A terminal takes Ctrl+V as a character (bash: the next key literally); it pastes with
+    // Shift+Insert.
     m_terminal = options.wholeText && m_beneath.isTerminal(m_target);
     m_beneath.activate(m_target);
     if (!options.wholeText) {
@@ -73,18 +74,43 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
         later(kPasteStepMs, [this] { typeFrom(0); });
         return;
     }
+    if (m_terminal) {
+        later(kPasteStepMs, [this] {
+            // Terminals paste the highlight or the clipboard on Shift+Insert (xterm the one,
+            // termit the other): both get the text, and the user's clipboard comes back after,
+            // unless the output is wanted there too.
+            if (m_options.keepClipboard || !m_ports.readSelection || !m_ports.restoreClipboard) {
+                pasteIntoTerminal(std::nullopt, false);
+                return;
+            }
+            m_ports.readSelection(false, [alive = std::weak_ptr<OutputSequencer*>(m_self),
+                                          this](std::optional<std::string> saved) {
+                if (alive.lock()) pasteIntoTerminal(std::move(saved), true);
+            });
+        });
+        return;
+    }
     later(kPasteStepMs, [this] {
-        if (m_terminal) {
-            if (m_ports.setHighlight) m_ports.setHighlight(m_text);
-            sendKeys("shift+Insert");
-        } else {
-            if (m_ports.setClipboard) m_ports.setClipboard(m_text);
-            sendKeys("ctrl+v");
-        }
+        if (m_ports.setClipboard) m_ports.setClipboard(m_text);
+        sendKeys("ctrl+v");
         // The paste keys held for one step, then one more step for the target to take it.
         later(2 * kPasteStepMs, [this] {
             pasteKey(m_options.space, "space",
                      [this] { pasteKey(m_options.enter, "Return", [this] { finish(); }); });
+        });
+    });
+}
+
+void OutputSequencer::pasteIntoTerminal(std::optional<std::string> saved, bool restore) {
+    if (m_ports.setClipboard) m_ports.setClipboard(m_text);
+    if (m_ports.setHighlight) m_ports.setHighlight(m_text);
+    sendKeys("shift+Insert");
+    later(2 * kPasteStepMs, [this, saved = std::move(saved), restore] {
+        pasteKey(m_options.space, "space", [this, saved, restore] {
+            pasteKey(m_options.enter, "Return", [this, saved, restore] {
+                if (restore) m_ports.restoreClipboard(saved);
+                finish();
+            });
         });
     });
 }

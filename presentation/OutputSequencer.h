@@ -16,11 +16,12 @@
 namespace tessaro {
 
 struct OutputOptions {
-    bool wholeText = false; // paste through the clipboard instead of typing each character
-    bool space = false;     // a space after the text
-    bool enter = false;     // an Enter after the text (after the space, with both)
-    bool stayOnTop = false; // the calculator is kept above again afterwards
-    bool skipAbove = false; // the walk passes over windows kept above
+    bool wholeText = false;     // paste through the clipboard instead of typing each character
+    bool space = false;         // a space after the text
+    bool enter = false;         // an Enter after the text (after the space, with both)
+    bool stayOnTop = false;     // the calculator is kept above again afterwards
+    bool skipAbove = false;     // the walk passes over windows kept above
+    bool keepClipboard = false; // the output text is wanted on the clipboard
 
     static OutputOptions from(const Settings& settings);
 };
@@ -30,6 +31,8 @@ struct OutputPorts {
     // The highlighted text (X11's PRIMARY selection) set to this text: what a terminal pastes
     // with Shift+Insert.
     std::function<void(const std::string&)> setHighlight;
+    // The clipboard given back its earlier text; none: emptied, as it was.
+    std::function<void(const std::optional<std::string>&)> restoreClipboard;
     // The calculator back in front, with the focus.
     std::function<void()> raiseCalculator;
     // The calculator above the other windows again (called only with stay-on-top on).
@@ -87,6 +90,7 @@ private:
     void sendKeys(const char* keys);
     // Sends `key` when wanted and goes on a paste step later; otherwise goes on at once.
     void pasteKey(bool wanted, const char* key, std::function<void()> next);
+    void pasteIntoTerminal(std::optional<std::string> saved, bool restore);
     void startGrab(const OutputOptions& options);
     // The highlighted text, when the target's program holds it.
     void grabHighlight();

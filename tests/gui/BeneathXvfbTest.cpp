@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -47,23 +47,35 @@ platform::WindowId windowNamed(const QString& pattern) {
         .toUInt();
 }
 platform::WindowId windowOfClass(const QString& pattern) {
-    return run("xdotool", {"search", "--sync", "--onlyvisible", "--class", pattern})
+    return run("xdotool", {"search", "--sync", "--onlyvisible", "--classname", pattern})
         .section('\n', 0, 0)
         .toUInt();
 }
 
-// A terminal running `command` (one shell line), started the way each one takes a command.
+// A terminal running `command` (one shell line) under the title `title`, started the way each
+// one takes them. zutty sets neither WM_CLASS nor _NET_WM_PID.
 struct Terminal {
     const char* program;
-    const char* windowClass;
-    QStringList (*args)(const QString& command);
+    QStringList (*args)(const QString& title, const QString& command);
+    int firstLineY; // in the window: termit shows its tabs above the text
 };
 const Terminal kTerminals[] = {
-    {"xterm", "^xterm$", [](const QString& c) { return QStringList{"-e", "sh", "-c", c}; }},
-    {"termit", "^termit$", [](const QString& c) { return QStringList{"-e", "sh -c '" + c + "'"}; }},
-    {"zutty", "^zutty$", [](const QString& c) { return QStringList{"-e", "sh", "-c", c}; }},
-    {"alacritty", "^alacritty$",
-     [](const QString& c) { return QStringList{"-e", "sh", "-c", c}; }},
+    {"xterm",
+     [](const QString& t, const QString& c) { return QStringList{"-T", t, "-e", "sh", "-c", c}; },
+     8},
+    {"termit",
+     [](const QString& t, const QString& c) {
+         return QStringList{"-T", t, "-e", "sh -c '" + c + "'"};
+     },
+     50},
+    {"zutty",
+     [](const QString& t, const QString& c) {
+         return QStringList{"-font", "DejaVuSansMono", "-title", t, "-e", "sh", "-c", c};
+     },
+     8},
+    {"alacritty",
+     [](const QString& t, const QString& c) { return QStringList{"-t", t, "-e", "sh", "-c", c}; },
+     8},
 };
 const Terminal* terminalNamed(const QString& name) {
     for (const Terminal& t : kTerminals)
@@ -89,17 +101,17 @@ public:
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
         m_window = xcb_generate_id(m_c);
         const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 500, 300, 200, 100,
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 500, 300, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
                           &mask);
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME,
-                            XCB_ATOM_STRING, 8, 5, "owner");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, 5, "owner");
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS,
                             XCB_ATOM_STRING, 8, 12, "owner\0Owner\0");
         xcb_map_window(m_c, m_window);
         xcb_flush(m_c);
-        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c),
-                                                       QSocketNotifier::Read);
+        m_notifier =
+            std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { read(); });
     }
     ~OwnerWindow() {
@@ -170,6 +182,7 @@ class BeneathTest : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_window;
     QProcess m_editor;
+    QProcess m_wm;
     platform::WindowId m_editorId = 0;
 
     QString notesPath() const { return m_dir.path() + "/notes.txt"; }
@@ -198,8 +211,24 @@ class BeneathTest : public QObject {
     }
     void settle() { QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowBeneath().busy(), kDeadlineMs); }
 
+    // twm knows no _NET_ACTIVE_WINDOW: the window is raised and given the focus directly.
+    bool underTwm() const { return qgetenv("TESSARO_TEST_WM") == "twm"; }
     void activate(platform::WindowId w) {
+        if (underTwm()) {
+            xdotool({"windowraise", QString::number(w)});
+            xdotool({"windowfocus", "--sync", QString::number(w)});
+            return;
+        }
         xdotool({"windowactivate", "--sync", QString::number(w)});
+    }
+    // The window's frame, its parent under a window manager that reparents.
+    platform::WindowId parentOf(platform::WindowId w) {
+        auto* c = static_cast<xcb_connection_t*>(
+            qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const platform::WindowId parent = r ? r->parent : 0;
+        free(r);
+        return parent;
     }
     // The editor saves what it holds; it pastes in its own time, so this is asked again.
     QString saved() {
@@ -242,9 +271,28 @@ private slots:
         ini.close();
         QFile(notesPath()).open(QIODevice::WriteOnly);
 
+        // twm, which reparents without EWMH stacking, when the session has no window manager;
+        // told to place new windows itself rather than wait for a click.
+        if (underTwm()) {
+            QFile rc(m_dir.path() + "/twmrc");
+            QVERIFY(rc.open(QIODevice::WriteOnly));
+            // The server's own "fixed": twm's default fonts may not be installed.
+            rc.write("RandomPlacement\nUsePPosition \"on\"\n");
+            for (const char* font :
+                 {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
+                rc.write(QByteArray(font) + " \"fixed\"\n");
+            rc.close();
+            m_wm.start("twm", {"-f", rc.fileName()});
+        }
         m_editor.start("mousepad", {notesPath()});
         m_editorId = windowNamed("notes.txt");
         QVERIFY(m_editorId);
+        if (underTwm()) {
+            auto* c = static_cast<xcb_connection_t*>(
+                qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+            const platform::WindowId root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            QTRY_VERIFY_WITH_TIMEOUT(parentOf(m_editorId) != root, kDeadlineMs);
+        }
         activate(m_editorId);
 
         m_window = std::make_unique<MainWindow>();
@@ -257,8 +305,19 @@ private slots:
         m_window.reset();
         m_editor.kill();
         m_editor.waitForFinished();
+        m_wm.kill();
+        m_wm.waitForFinished();
     }
     void init() {
+        // As the settings file says, also after a case that failed half-way.
+        LiveSettings& s = m_window->liveSettings();
+        s.set(&Settings::Device_output_type, "1");
+        s.set(&Settings::Device_input_enter, false);
+        s.set(&Settings::Device_input_space, false);
+        s.set(&Settings::Device_input_bds, false);
+        m_window->popupMenu()->findChild<QAction*>("N8")->trigger();
+        run("setxkbmap", {"-layout", "us", "-option", ""});
+        m_window->raise();
         keys({"c"});
         setEditorText("", false);
     }
@@ -337,7 +396,8 @@ private slots:
         QTest::qWait(100); // painted for the picture
         screenshot(QString("grab-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
         // Taken with Ctrl+C: the clipboard holds the selection, the editor's text unchanged.
-        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), selection, kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().replace("\r\n", "\n"),
+                                  selection, kDeadlineMs);
         expectEditorText(selection);
     }
 
@@ -405,8 +465,9 @@ private slots:
                                      const QString& command) {
         const Terminal* t = terminalNamed(name);
         if (!t) return 0;
-        process.start(t->program, t->args(command));
-        const platform::WindowId id = windowOfClass(t->windowClass);
+        const QString title = "term-" + name;
+        process.start(t->program, t->args(title, command));
+        const platform::WindowId id = windowNamed("^" + title + "$");
         if (id) {
             activate(id);
             m_window->raise();
@@ -428,7 +489,9 @@ private slots:
     void aGrabOverEveryTerminalLeavesItsJobRunning() {
         QFETCH(QString, terminal);
         QProcess term;
-        const QString job = "sleep 1000." + terminal; // a name of its own to look for
+        // A job of its own to look for.
+        const QString job =
+            "sleep " + QString::number(1000 + (terminalNamed(terminal) - kTerminals));
         QVERIFY(startTerminal(term, terminal, job));
         QTRY_VERIFY_WITH_TIMEOUT(running(job), kDeadlineMs);
         auto beneath = x11::X11WindowBeneath::open();
@@ -458,20 +521,13 @@ private slots:
         const platform::WindowId id =
             startTerminal(term, terminal, "printf \"12 30 8\\n\"; sleep 1000");
         QVERIFY(id);
-        // A triple click highlights the first line.
-        {
-            const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", QString::number(id)});
-            int x = 0, y = 0;
-            for (const QString& line : geometry.split('\n')) {
-                if (line.startsWith("X=")) x = line.mid(2).toInt();
-                if (line.startsWith("Y=")) y = line.mid(2).toInt();
-            }
-            activate(id);
-            QTRY_VERIFY_WITH_TIMEOUT(!run("xdotool", {"getactivewindow"}).isEmpty(), kDeadlineMs);
-            QTest::qWait(300); // the first line drawn
-            xdotool({"mousemove", QString::number(x + 30), QString::number(y + 8), "click",
-                     "--repeat", "3", "--delay", "80", "1"});
-        }
+        // A triple click highlights the first line, once it is drawn.
+        activate(id);
+        QTRY_COMPARE_WITH_TIMEOUT(run("xdotool", {"getactivewindow"}).toUInt(), id, kDeadlineMs);
+        QTest::qWait(500);
+        xdotool({"mousemove", "--window", QString::number(id), "30",
+                 QString::number(terminalNamed(terminal)->firstLineY), "click", "--repeat", "3",
+                 "--delay", "80", "1"});
         QTRY_COMPARE_WITH_TIMEOUT(run("xclip", {"-o", "-selection", "primary"}), QString("12 30 8"),
                                   kDeadlineMs);
         m_window->raise();
@@ -510,25 +566,37 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("fr") << "fr" << "N8" << "-1.5";
-        QTest::newRow("de") << "de" << "N8" << "-1.5";
-        QTest::newRow("ru") << "ru" << "N8" << "-1.5";
-        QTest::newRow("us and ru, in ru") << "us,ru -option grp:alt_shift_toggle" << "N8"
+        QTest::newRow("fr") << "fr"
+                            << "N8"
+                            << "-1.5";
+        QTest::newRow("de") << "de"
+                            << "N8"
+                            << "-1.5";
+        QTest::newRow("ru") << "ru"
+                            << "N8"
+                            << "-1.5";
+        QTest::newRow("us and ru, in ru") << "us,ru -option grp:alt_shift_toggle"
+                                          << "N8"
                                           << "-1.5";
-        QTest::newRow("us again, an amount") << "us" << "N5" << QString::fromUtf8("￥-1.50");
+        QTest::newRow("us again, an amount") << "us"
+                                             << "N5" << QString::fromUtf8("￥-1.50");
     }
     void typedInTheLayoutOfTheMoment() {
         QFETCH(QString, layout);
         QFETCH(QString, form);
         QFETCH(QString, typed);
         // One output in us first: the map read then must not be the one typed with later.
-        keys({"k2", "kadd", "k3", "kdy"});
+        keys({"k2", "kadd", "k3"});
+        QTRY_COMPARE_WITH_TIMEOUT(lcd(), std::string("3"), kDeadlineMs);
+        keys({"kdy"});
         expectEditorText("5");
         setEditorText("", false);
         run("setxkbmap", QStringList{"-layout"} + layout.split(' '));
         if (layout.startsWith("us,ru")) run("xdotool", {"key", "alt+shift"}); // to group 2
         m_window->popupMenu()->findChild<QAction*>(form)->trigger();
-        keys({"c", "k1", "ksub", "k2", "kp", "k5", "kdy"});
+        keys({"c", "k1", "ksub", "k2", "kp", "k5"});
+        QTRY_COMPARE_WITH_TIMEOUT(lcd(), std::string("2.5"), kDeadlineMs);
+        keys({"kdy"});
         expectEditorText(typed);
         m_window->popupMenu()->findChild<QAction*>("N8")->trigger();
         run("setxkbmap", {"-layout", "us", "-option", ""});
@@ -601,6 +669,20 @@ private slots:
         QCOMPARE(lcd(), std::string("4"));
         qInfo("longest turn of the event loop during the grab: %lld ms", watch.longestGapMs);
         endProcess(xclip);
+    }
+
+    // Under twm the root's children are untitled frames: the walk reads the client inside.
+    void theWalkReachesTheClientInsideItsFrame() {
+        if (!underTwm()) QSKIP("for a window manager that reparents without EWMH stacking");
+        QVERIFY(parentOf(m_editorId) != parentOf(parentOf(m_editorId)));
+        auto beneath = x11::X11WindowBeneath::open();
+        activate(m_editorId);
+        m_window->raise();
+        QTRY_COMPARE_WITH_TIMEOUT(beneath->find(false), std::optional(m_editorId), kDeadlineMs);
+        beneath->activate(m_editorId);
+        QTRY_VERIFY_WITH_TIMEOUT(beneath->hasFocus(m_editorId), kDeadlineMs);
+        beneath->typeText(m_editorId, "15", OutputSequencer::kAsciiKeyMs);
+        QTRY_COMPARE_WITH_TIMEOUT(saved(), QString("15"), kDeadlineMs);
     }
 };
 

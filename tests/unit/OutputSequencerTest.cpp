@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,7 +121,7 @@ TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
          "7*6=42",
          wholeText(false, true),
          {"0 activate 7", "50 keys 7 shift+Insert", "150 keys 7 Return"},
-         {"50 highlight 7*6=42", "200 raise", "200 above"},
+         {"50 clipboard 7*6=42", "50 highlight 7*6=42", "200 raise", "200 above"},
          true},
         {"characters into a terminal, as into an editor",
          "42",
@@ -403,6 +404,48 @@ TEST_F(GrabTest, OnlyAChangeAfterTheCopyIsTaken) {
                                                 "3000 grabbed nothing"}));
 }
 
+// Into a terminal the user's clipboard is read first and given back after the paste, unless the
+// output is wanted on it.
+TEST_F(GrabTest, WholeTextIntoATerminalGivesTheClipboardBack) {
+    ports.restoreClipboard = [this](const std::optional<std::string>& t) {
+        note("restore " + (t ? "'" + *t + "'" : std::string("empty")));
+    };
+    beneath.stack[1].terminal = true;
+    for (const std::optional<std::string>& users :
+         {std::optional<std::string>("mine"), std::optional<std::string>()}) {
+        events.clear();
+        beneath.calls.clear();
+        clipboard = users;
+        clock.advance(1000 - clock.now() % 1000);
+        const long long t0 = clock.now();
+        auto at = [t0](long long ms, const std::string& what) {
+            return std::to_string(t0 + ms) + " " + what;
+        };
+        sequencer->findwindows("42", wholeText(false, true));
+        clock.drain();
+        EXPECT_EQ(beneath.described(),
+                  (std::vector<std::string>{at(0, "activate 7"), at(55, "keys 7 shift+Insert"),
+                                            at(155, "keys 7 Return")}));
+        EXPECT_EQ(events,
+                  (std::vector<std::string>{
+                      at(50, "read clipboard"), at(55, "clipboard 42"), at(55, "highlight 42"),
+                      at(205, "restore " + (users ? "'" + *users + "'" : std::string("empty"))),
+                      at(205, "raise"), at(205, "above")}));
+    }
+    // Wanted on the clipboard: it keeps the output.
+    events.clear();
+    OutputOptions keep = wholeText(false, false);
+    keep.keepClipboard = true;
+    sequencer->findwindows("42", keep);
+    clock.drain();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) {
+                                return e.find("read") != std::string::npos ||
+                                       e.find("restore") != std::string::npos;
+                            }),
+              0);
+}
+
 // The read ends after the sequencer went away: nothing is called.
 TEST_F(GrabTest, AReadThatEndsAfterTheSequencerIsGoneDoesNothing) {
     beneath.stack[1].terminal = true;
@@ -433,10 +476,9 @@ TEST_F(GrabTest, WaitsForADeliveryAndHoldsTheKeysAfterIt) {
     EXPECT_EQ(beneath.described(),
               (std::vector<std::string>{"0 activate 7", "50 type 7 '1' 12ms", "62 type 7 '5' 12ms",
                                         "374 activate 7", "374 keys 7 ctrl+c"}));
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"374 raise", "374 copying", "400 copied",
-                                        "400 read clipboard", "405 raise", "405 grabbed '3'",
-                                        "405 key"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"374 raise", "374 copying", "400 copied",
+                                                "400 read clipboard", "405 raise",
+                                                "405 grabbed '3'", "405 key"}));
 }
 
 TEST_F(OutputSequencerTest, StepsLeftWhenTheSequencerGoesAwayDoNothing) {
