@@ -21,7 +21,7 @@ constexpr const char* kXWayland =
     "找不到下层窗口：本软件运行在 XWayland 中，只看得见 X11 程序的窗口，"
     "Wayland 程序的窗口既不能输入数据，也不能抓取。";
 
-std::unique_ptr<platform::WindowBeneath> openX11() {
+std::unique_ptr<x11::X11WindowBeneath> openX11() {
     if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) return nullptr;
     return x11::X11WindowBeneath::open();
 }
@@ -71,6 +71,8 @@ WindowBeneathLink::~WindowBeneathLink() = default;
 
 void WindowBeneathLink::usePlatform(std::unique_ptr<platform::WindowBeneath> beneath) {
     m_sequencer.reset();
+    delete m_keyboardSocket;
+    m_keyboardSocket = nullptr;
     m_beneath = std::move(beneath);
     m_opened = true;
 }
@@ -78,7 +80,14 @@ void WindowBeneathLink::usePlatform(std::unique_ptr<platform::WindowBeneath> ben
 OutputSequencer* WindowBeneathLink::sequencer() {
     if (!m_opened) {
         m_opened = true;
-        m_beneath = openX11();
+        auto x11 = openX11();
+        if (x11) {
+            // The keyboard map read again as soon as the layout changes.
+            m_keyboardSocket = new QSocketNotifier(x11->eventFd(), QSocketNotifier::Read, this);
+            connect(m_keyboardSocket, &QSocketNotifier::activated, this,
+                    [beneath = x11.get()] { beneath->readEvents(); });
+        }
+        m_beneath = std::move(x11);
     }
     if (!m_beneath) {
         if (!m_told) {

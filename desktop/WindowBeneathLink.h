@@ -78,6 +78,7 @@ private:
     bool m_toldXWayland = false;
     std::unique_ptr<x11::X11SelectionReader> m_reader;
     QSocketNotifier* m_readerSocket = nullptr;
+    QSocketNotifier* m_keyboardSocket = nullptr;
     QTimer* m_readerTick = nullptr;
     std::unique_ptr<platform::WindowBeneath> m_beneath;
     std::unique_ptr<OutputSequencer> m_sequencer;

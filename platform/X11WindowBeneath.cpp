@@ -415,6 +415,10 @@ std::optional<WindowId> X11WindowBeneath::find(bool skipAbove) {
         clients, [this](WindowId w) { return m_impl->facts(w); }, skipAbove);
 }
 
+int X11WindowBeneath::eventFd() const { return ConnectionNumber(m_impl->display); }
+
+void X11WindowBeneath::readEvents() { m_impl->refreshIfChanged(); }
+
 bool X11WindowBeneath::partOfTheDesktopHidden() { return m_impl->xwayland; }
 
 platform::WindowFacts X11WindowBeneath::facts(WindowId window) { return m_impl->facts(window); }

@@ -24,6 +24,11 @@ public:
     bool holdsHighlight(platform::WindowId window) override;
     bool partOfTheDesktopHidden() override;
 
+    // The connection's socket: call readEvents() when it is readable, so a layout switch is
+    // taken in at once.
+    int eventFd() const;
+    void readEvents();
+
     // What the walk reads of one window; for tests.
     platform::WindowFacts facts(platform::WindowId window);
 
