@@ -11,5 +11,5 @@ source "$src/scripts/xvfb-session.sh"
 "$build/bin/tessaro_selection_bench"
 for case in BM_GrabRefusedPastTheLimit/50 BM_GrabReadWhole/50; do
   /usr/bin/time -f "$case: peak memory %M KB" "$build/bin/tessaro_selection_bench" \
-    --benchmark_filter="^$case\$" >/dev/null
+    --benchmark_filter="^$case" >/dev/null
 done

@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <fstream>
@@ -32,13 +33,27 @@ std::string numbersFile(int mb) {
     return path;
 }
 
-// xclip owning the clipboard with that file until it is ended.
+// xclip owning the clipboard with that file, in the foreground until it is ended.
 pid_t serve(const std::string& path) {
-    const char* argv[] = {"xclip", "-selection", "clipboard", "-i", path.c_str(), nullptr};
+    const char* argv[] = {"xclip", "-quiet",     "-selection", "clipboard",
+                          "-i",    path.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xclip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
         return 0;
     return pid;
+}
+
+bool clipboardOwned() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
+    auto owner =
+        atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr)
+             : nullptr;
+    const bool owned = owner && owner->owner != XCB_NONE;
+    free(owner);
+    free(atom);
+    xcb_disconnect(c);
+    return owned;
 }
 
 X11SelectionReader::Result readOnce(X11SelectionReader& reader, std::size_t limit) {
@@ -65,8 +80,8 @@ void grab(benchmark::State& state, bool whole) {
         state.SkipWithError("no X display or no xclip");
         return;
     }
-    // xclip has taken the clipboard once a read brings something.
-    while (readOnce(*reader, 16).outcome == X11SelectionReader::Outcome::Nothing)
+    // xclip has read the file once it owns the clipboard.
+    while (!clipboardOwned())
         usleep(10000);
     const std::size_t limit = whole ? std::size_t(1) << 30 : tessaro::WindowBeneathLink::kGrabLimit;
     std::size_t bytes = 0;
@@ -74,10 +89,14 @@ void grab(benchmark::State& state, bool whole) {
         auto r = readOnce(*reader, limit);
         bytes = r.text.size();
         benchmark::DoNotOptimize(r);
-        if (whole && r.outcome != X11SelectionReader::Outcome::Text)
-            state.SkipWithError("the read did not bring the whole selection");
-        if (!whole && r.outcome != X11SelectionReader::Outcome::TooLarge)
-            state.SkipWithError("the limit did not refuse the selection");
+        if (r.outcome !=
+            (whole ? X11SelectionReader::Outcome::Text : X11SelectionReader::Outcome::TooLarge)) {
+            static const char* names[] = {"text", "nothing", "too large", "stalled"};
+            const std::string error =
+                std::string("unexpected outcome: ") + names[static_cast<int>(r.outcome)];
+            state.SkipWithError(error.c_str());
+            break;
+        }
     }
     state.counters["bytes_kept"] = static_cast<double>(bytes);
     kill(owner, SIGTERM);
@@ -88,7 +107,14 @@ void grab(benchmark::State& state, bool whole) {
 void BM_GrabRefusedPastTheLimit(benchmark::State& state) { grab(state, false); }
 void BM_GrabReadWhole(benchmark::State& state) { grab(state, true); }
 
-BENCHMARK(BM_GrabRefusedPastTheLimit)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+// One refusal per owner: the owner of a refused incremental transfer is busy sending (and us
+// throwing away) the rest for a while.
+BENCHMARK(BM_GrabRefusedPastTheLimit)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabReadWhole)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -58,6 +58,9 @@ struct X11SelectionReader::Impl {
     int stallMs = 0;
     long long lastProgress = 0;
     unsigned pending = 0; // the sequence number of the GetProperty under way
+    // An incremental transfer refused half-way: its owner sends the rest, piece by piece, and
+    // would wait for each to be taken (answering nobody else meanwhile). Each is thrown away.
+    xcb_atom_t draining = XCB_NONE;
     std::string text;
     std::function<void(Result)> done;
 
@@ -113,6 +116,12 @@ struct X11SelectionReader::Impl {
     }
 
     void onPropertyNotify(const xcb_property_notify_event_t& e) {
+        if (e.window == window && e.atom == draining && e.state == XCB_PROPERTY_NEW_VALUE) {
+            xcb_delete_property(c, window, draining);
+            // The owner answers the read under way once this transfer is over.
+            lastProgress = nowMs();
+            return;
+        }
         if (stage != Stage::WaitingChunk || e.window != window || e.atom != property() ||
             e.state != XCB_PROPERTY_NEW_VALUE)
             return;
@@ -132,6 +141,7 @@ struct X11SelectionReader::Impl {
             return;
         }
         if (r->bytes_after > 0 || text.size() + length > limit) {
+            if (stage == Stage::ReadingChunk) draining = property();
             finish(Outcome::TooLarge);
             return;
         }
@@ -188,6 +198,7 @@ void X11SelectionReader::read(bool highlight, std::size_t limit, int stallMs,
         d.finish(Outcome::Nothing);
     }
     d.slot = (d.slot + 1) % kSlots;
+    if (d.draining == d.property()) d.draining = XCB_NONE;
     d.selection = highlight ? static_cast<xcb_atom_t>(XCB_ATOM_PRIMARY) : d.atoms[Clipboard];
     d.limit = limit;
     d.stallMs = stallMs;
