@@ -115,6 +115,14 @@ OutputSequencer* WindowBeneathLink::sequencer() {
 // for the owner with the window frozen (up to 5 s a piece, and an incremental transfer is read
 // piece by piece that way).
 void WindowBeneathLink::readSelection(bool highlight, OutputPorts::SelectionDone done) {
+    if (QGuiApplication::platformName() != "xcb") {
+        // Not on X11 (the offscreen platform of the tests): the clipboard is the process's own.
+        QClipboard* c = QGuiApplication::clipboard();
+        const auto mode = highlight ? QClipboard::Selection : QClipboard::Clipboard;
+        const QString text = highlight && !c->supportsSelection() ? QString() : c->text(mode);
+        done(text.isEmpty() ? std::nullopt : std::optional(text.toStdString()));
+        return;
+    }
     if (!m_reader) {
         m_reader = x11::X11SelectionReader::open();
         if (!m_reader) {
