@@ -258,7 +258,9 @@ struct X11WindowBeneath::Impl {
         press(key->first, true);
         press(key->first, false);
         if (shiftKey) press(shiftKey, false);
-        XFlush(display);
+        // In the server before the call returns, as libxdo did: the next request (a focus
+        // check) and whoever reads the target next see the key.
+        XSync(display, False);
     }
 
     void internAtoms() {
