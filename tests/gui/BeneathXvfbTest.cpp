@@ -679,6 +679,9 @@ private slots:
         activate(m_editorId);
         m_window->raise();
         QTRY_COMPARE_WITH_TIMEOUT(beneath->find(false), std::optional(m_editorId), kDeadlineMs);
+        // twm gives the focus to the window under the pointer whenever the pointer crosses
+        // into one: the pointer rests on the editor, as it would for a user typing there.
+        xdotool({"mousemove", "--window", QString::number(m_editorId), "100", "100"});
         beneath->activate(m_editorId);
         QTRY_VERIFY_WITH_TIMEOUT(beneath->hasFocus(m_editorId), kDeadlineMs);
         beneath->typeText(m_editorId, "15", OutputSequencer::kAsciiKeyMs);
