@@ -15,7 +15,13 @@
 #include <optional>
 #include <string>
 
+class QSocketNotifier;
+class QTimer;
+
 namespace tessaro {
+namespace x11 {
+class X11SelectionReader;
+}
 
 struct WindowBeneathHooks {
     // The calculator back in front with the focus; above the others again.
@@ -48,8 +54,18 @@ public:
     // Tests: this seam instead of the X11 one; null as without an X11 display.
     void usePlatform(std::unique_ptr<platform::WindowBeneath> beneath);
 
+    // The longest selection a grab takes, in bytes: twice the 64 KiB the grab was made for, so
+    // a column of 10,000 numbers fits. A longer one is refused as a whole (the error line),
+    // never summed in part.
+    static constexpr std::size_t kGrabLimit = 128 * 1024;
+    // A selection owner silent this long ends the grab.
+    static constexpr int kStallMs = 1000;
+
 private:
+    static constexpr int kReaderTickMs = 50;
     OutputSequencer* sequencer();
+    void readSelection(bool highlight, OutputPorts::SelectionDone done);
+    void pumpReader();
     void hold(std::function<void()> key);
 
     QPointer<QWidget> m_window;
@@ -59,6 +75,11 @@ private:
     OutputPorts m_ports;
     bool m_opened = false;
     bool m_told = false;
+    bool m_toldXWayland = false;
+    std::unique_ptr<x11::X11SelectionReader> m_reader;
+    QSocketNotifier* m_readerSocket = nullptr;
+    QSocketNotifier* m_keyboardSocket = nullptr;
+    QTimer* m_readerTick = nullptr;
     std::unique_ptr<platform::WindowBeneath> m_beneath;
     std::unique_ptr<OutputSequencer> m_sequencer;
     int m_held = 0;

@@ -36,8 +36,10 @@ public:
     // A terminal emulator: Ctrl+C there interrupts the program running in it.
     virtual bool isTerminal(WindowId window) = 0;
     // Whether the highlighted text (X11's PRIMARY selection) is the program's of `window`, not
-    // one left highlighted in another program.
+    // one left highlighted in another program; any connection of that program counts.
     virtual bool holdsHighlight(WindowId window) = 0;
+    // Windows of programs that are not X11 clients are out of sight (XWayland).
+    virtual bool partOfTheDesktopHidden() { return false; }
 };
 
 // What the walk needs to know of one window.
@@ -59,5 +61,10 @@ std::optional<WindowId> pickBeneath(const std::vector<WindowId>& topFirst,
 
 // Whether a WM_CLASS (instance and class names) belongs to a terminal emulator.
 bool isTerminalClass(std::string_view instance, std::string_view className);
+
+// Whether the process `pid` is a terminal emulator: it holds the master side of a
+// pseudo-terminal, or a child of it leads a session on one. None when the process cannot be
+// seen under `procRoot`.
+std::optional<bool> runsTerminal(int pid, const std::string& procRoot = "/proc");
 
 } // namespace tessaro::platform

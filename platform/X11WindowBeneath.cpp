@@ -3,8 +3,12 @@
 #include "platform/X11WindowState.h"
 #include "platform/XcbReply.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 extern "C" {
 #include <xdo.h>
@@ -30,11 +34,20 @@ enum AtomIndex {
     StateHidden,
     StateAbove,
     NetWmName,
+    NetWmPid,
+    ClientLeader,
+    IcccmState,
     AtomCount
 };
-constexpr std::array<const char*, AtomCount> kAtomNames = {
-    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
-    "_NET_WM_STATE_HIDDEN",      "_NET_WM_STATE_ABOVE",      "_NET_WM_NAME"};
+constexpr std::array<const char*, AtomCount> kAtomNames = {"_NET_CLIENT_LIST_STACKING",
+                                                           "_NET_SUPPORTING_WM_CHECK",
+                                                           "_NET_WM_STATE",
+                                                           "_NET_WM_STATE_HIDDEN",
+                                                           "_NET_WM_STATE_ABOVE",
+                                                           "_NET_WM_NAME",
+                                                           "_NET_WM_PID",
+                                                           "WM_CLIENT_LEADER",
+                                                           "WM_STATE"};
 
 // A key is held this long in xdo's sense (press, then release), for key sequences.
 constexpr useconds_t kKeySequenceUs = 12000;
@@ -69,14 +82,6 @@ uint32_t keysymOf(uint32_t cp) {
     return 0x1000000 + cp;
 }
 
-// Spelled as xdo's key sequences take it ("0x4eba").
-std::string keysymName(uint32_t cp) {
-    const uint32_t keysym = keysymOf(cp);
-    char name[16];
-    std::snprintf(name, sizeof name, "0x%x", keysym);
-    return name;
-}
-
 // Code points of UTF-8 text; a byte that starts no valid sequence is dropped.
 std::vector<uint32_t> codePoints(std::string_view s) {
     std::vector<uint32_t> out;
@@ -104,13 +109,18 @@ struct X11WindowBeneath::Impl {
     xcb_window_t root = 0;
     xdo_t* xdo = nullptr;
     std::array<xcb_atom_t, AtomCount> atoms{};
+    bool xwayland = false;
+
+    // The keyboard as the server has it now. Xlib and libxdo keep the map they read first;
+    // after a layout switch they type the old layout's keys. Ours is read again whenever an
+    // XKB event says the map changed, and before each output.
+    XkbDescPtr xkb = nullptr;
+    bool mapStale = true;
+    int xkbEventBase = 0;
 
     // Characters the keyboard lacks are typed on spare keycodes (ones with no symbols), each
     // bound to its character until a spare is needed for another: a target that reads its keys
-    // late still finds the right character there. xdo's own way binds one keycode anew for each
-    // key, and a toolkit that lags behind then reads the next character or none.
-    std::vector<KeyCode> spares;
-    bool sparesFound = false;
+    // late still finds the right character there.
     std::vector<std::pair<KeyCode, KeySym>> bound; // the most recently used last
 
     ~Impl() {
@@ -119,6 +129,7 @@ struct X11WindowBeneath::Impl {
                 bind(code, NoSymbol);
             XSync(display, False);
         }
+        if (xkb) XkbFreeKeyboard(xkb, 0, True);
         if (xdo) xdo_free(xdo);
         if (display) XCloseDisplay(display);
     }
@@ -128,21 +139,53 @@ struct X11WindowBeneath::Impl {
         XChangeKeyboardMapping(display, code, 2, syms, 1);
     }
 
-    void findSpares() {
-        sparesFound = true;
-        int low = 0, high = 0, perCode = 0;
-        XDisplayKeycodes(display, &low, &high);
-        KeySym* map =
-            XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
-        if (!map) return;
-        for (int code = low; code <= high; ++code) {
-            const KeySym* syms = map + (code - low) * perCode;
-            if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
-                spares.push_back(static_cast<KeyCode>(code));
+    // XKB events wait in this connection's queue until read here.
+    void readEvents() {
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == xkbEventBase) mapStale = true;
         }
-        XFree(map);
-        // xdo binds the last spare for itself when it must: leave it to it.
-        if (!spares.empty()) spares.pop_back();
+    }
+
+    KeySym symAt(KeyCode code, unsigned mods) const {
+        unsigned used = 0;
+        KeySym sym = NoSymbol;
+        if (!XkbTranslateKeyCode(xkb, code, mods, &used, &sym)) return NoSymbol;
+        return sym;
+    }
+
+    // Reads the map again. Spares bound before that still carry their character only if the
+    // new map kept them; the others are forgotten, and ones left without symbols are free.
+    void reloadMap() {
+        mapStale = false;
+        if (xkb) XkbFreeKeyboard(xkb, 0, True);
+        xkb = XkbGetMap(display, XkbAllClientInfoMask, XkbUseCoreKbd);
+        if (!xkb) return;
+        std::erase_if(bound, [this](const auto& b) {
+            return XkbKeyNumGroups(xkb, b.first) != 1 || symAt(b.first, 0) != b.second ||
+                   symAt(b.first, ShiftMask) != b.second;
+        });
+        // libxdo's map for the keys it presses (Ctrl+V and the like) goes stale the same way.
+        if (xdo) xdo_free(xdo);
+        xdo = xdo_new_with_opened_display(display, nullptr, 0);
+        if (xdo) xdo->quiet = 1;
+    }
+
+    void refreshIfChanged() {
+        readEvents();
+        if (mapStale || !xkb) reloadMap();
+    }
+
+    std::vector<KeyCode> freeSpares() const {
+        std::vector<KeyCode> out;
+        for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code)
+            if (XkbKeyNumSyms(xkb, code) == 0 ||
+                std::all_of(XkbKeySymsPtr(xkb, code),
+                            XkbKeySymsPtr(xkb, code) + XkbKeyNumSyms(xkb, code),
+                            [](KeySym s) { return s == NoSymbol; }))
+                out.push_back(static_cast<KeyCode>(code));
+        return out;
     }
 
     // The spare keycode that carries `sym`, bound now if no spare carries it yet; 0: none left.
@@ -153,10 +196,10 @@ struct X11WindowBeneath::Impl {
             std::rotate(it, it + 1, bound.end());
             return bound.back().first;
         }
-        if (!sparesFound) findSpares();
+        const std::vector<KeyCode> spares = freeSpares();
         KeyCode code = 0;
-        if (bound.size() < spares.size()) {
-            code = spares[bound.size()];
+        if (!spares.empty()) {
+            code = spares.front();
         } else if (!bound.empty()) {
             code = bound.front().first;
             bound.erase(bound.begin());
@@ -166,26 +209,58 @@ struct X11WindowBeneath::Impl {
         bind(code, sym);
         XSync(display, False);
         bound.emplace_back(code, sym);
+        // Our own change, read back so the check before the press sees it.
+        reloadMap();
+        readEvents();
+        mapStale = false;
         return code;
     }
 
-    // One character: on its own key when the keyboard has it (xdo adds Shift and the like), on
-    // a spare otherwise.
+    KeyCode keycodeOf(KeySym sym) const {
+        for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code)
+            if (symAt(static_cast<KeyCode>(code), 0) == sym) return static_cast<KeyCode>(code);
+        return 0;
+    }
+
+    // The key and Shift state that give `sym` in the group and lock state the keyboard is in
+    // now; none when the layout lacks it on its first two levels.
+    std::optional<std::pair<KeyCode, bool>> keyFor(KeySym sym, unsigned stateMods) const {
+        for (const bool shift : {false, true})
+            for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code)
+                if (symAt(static_cast<KeyCode>(code), stateMods | (shift ? ShiftMask : 0)) == sym)
+                    return std::pair{static_cast<KeyCode>(code), shift};
+        return std::nullopt;
+    }
+
+    void press(KeyCode code, bool down) { XTestFakeKeyEvent(display, code, down, CurrentTime); }
+
+    // One character: on a key of the current layout when it has it (with Shift when needed),
+    // on a spare otherwise; checked against the map just before it is pressed.
     // Pressed and let go at once: the pace between keys is the caller's.
     void typeCharacter(uint32_t cp) {
+        refreshIfChanged();
+        if (!xkb) return;
         const KeySym sym = keysymOf(cp);
-        const bool onSpare = std::any_of(bound.begin(), bound.end(),
-                                         [sym](const auto& b) { return b.second == sym; });
-        const KeyCode code = !onSpare && XKeysymToKeycode(display, sym) ? 0 : spareFor(sym);
-        if (code == 0) {
-            xdo_send_keysequence_window(xdo, CURRENTWINDOW, keysymName(cp).c_str(), 0);
-            return;
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        // The group and the locks (Caps Lock, Num Lock) decide what a key gives.
+        const unsigned stateMods =
+            static_cast<unsigned>(state.locked_mods & ~ShiftMask) | (state.group << 13);
+        auto key = keyFor(sym, stateMods);
+        if (!key) {
+            const KeyCode spare = spareFor(sym);
+            if (spare == 0 || symAt(spare, stateMods) != sym) return;
+            key = std::pair{spare, false};
         }
-        charcodemap_t key{};
-        key.code = code;
-        key.symbol = sym;
-        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, True, nullptr, 0);
-        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, False, nullptr, 0);
+        const KeyCode shiftKey = key->second ? keycodeOf(XK_Shift_L) : 0;
+        if (key->second && shiftKey == 0) return;
+        if (shiftKey) press(shiftKey, true);
+        press(key->first, true);
+        press(key->first, false);
+        if (shiftKey) press(shiftKey, false);
+        // In the server before the call returns, as libxdo did: the next request (a focus
+        // check) and whoever reads the target next see the key.
+        XSync(display, False);
     }
 
     void internAtoms() {
@@ -256,6 +331,41 @@ struct X11WindowBeneath::Impl {
         return false;
     }
 
+    // The client window a reparenting window manager's frame holds (the one with WM_STATE);
+    // the window itself when it is a client or holds none.
+    WindowId clientOf(WindowId w, int depth = 0) {
+        auto state = property(c, askProperty(c, w, atoms[IcccmState], 1));
+        if (state && state->type != XCB_NONE) return w;
+        if (depth == 3) return 0;
+        auto tree = reply(c, xcb_query_tree(c, w), xcb_query_tree_reply);
+        if (!tree) return 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i)
+            if (WindowId found = clientOf(children[i], depth + 1)) return found;
+        return 0;
+    }
+
+    // The process behind a window: the server knows it for local clients (X-Resource), and
+    // that holds for every connection of a program, hidden selection windows included;
+    // _NET_WM_PID otherwise. 0: not known.
+    int pidOf(WindowId w) {
+        xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        if (auto r =
+                reply(c, xcb_res_query_client_ids(c, 1, &spec), xcb_res_query_client_ids_reply)) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem;
+                 xcb_res_client_id_value_next(&it))
+                if (xcb_res_client_id_value_value_length(it.data) == 1)
+                    return static_cast<int>(*xcb_res_client_id_value_value(it.data));
+        }
+        auto pid = words(property(c, askProperty(c, w, atoms[NetWmPid], 1)));
+        return pid.size() == 1 ? static_cast<int>(pid[0]) : 0;
+    }
+
+    WindowId leaderOf(WindowId w) {
+        auto leader = words(property(c, askProperty(c, w, atoms[ClientLeader], 1)));
+        return leader.size() == 1 ? leader[0] : 0;
+    }
+
     // The user may still hold Ctrl or Shift from the key that asked for the output. Caps Lock
     // stays as the user set it.
     void releaseModifiers() {
@@ -277,22 +387,48 @@ std::unique_ptr<X11WindowBeneath> X11WindowBeneath::open(const char* displayName
     if (!impl->display) return nullptr;
     impl->c = XGetXCBConnection(impl->display);
     impl->root = static_cast<xcb_window_t>(DefaultRootWindow(impl->display));
-    impl->xdo = xdo_new_with_opened_display(impl->display, displayName, 0);
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(impl->display, &opcode, &impl->xkbEventBase, &error, &major, &minor))
+        return nullptr;
+    const unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(impl->display, XkbUseCoreKbd, changes, changes);
+    impl->reloadMap();
     if (!impl->xdo) return nullptr;
-    impl->xdo->quiet = 1;
     impl->internAtoms();
+    // XWayland names itself through an extension of its own.
+    auto xwayland =
+        reply(impl->c, xcb_query_extension(impl->c, 8, "XWAYLAND"), xcb_query_extension_reply);
+    impl->xwayland = xwayland && xwayland->present;
     return std::unique_ptr<X11WindowBeneath>(new X11WindowBeneath(std::move(impl)));
 }
 
 std::optional<WindowId> X11WindowBeneath::find(bool skipAbove) {
+    if (m_impl->ewmh())
+        return platform::pickBeneath(
+            m_impl->topFirst(true), [this](WindowId w) { return m_impl->facts(w); }, skipAbove);
+    // Without the stacking list: the root's children, which are frames under a window manager
+    // that reparents (twm); the walk reads the client inside each.
+    std::vector<WindowId> clients;
+    for (WindowId w : m_impl->topFirst(false)) {
+        WindowId client = m_impl->clientOf(w);
+        clients.push_back(client ? client : w);
+    }
     return platform::pickBeneath(
-        m_impl->topFirst(m_impl->ewmh()), [this](WindowId w) { return m_impl->facts(w); },
-        skipAbove);
+        clients, [this](WindowId w) { return m_impl->facts(w); }, skipAbove);
 }
+
+int X11WindowBeneath::eventFd() const { return ConnectionNumber(m_impl->display); }
+
+void X11WindowBeneath::readEvents() { m_impl->refreshIfChanged(); }
+
+bool X11WindowBeneath::partOfTheDesktopHidden() { return m_impl->xwayland; }
 
 platform::WindowFacts X11WindowBeneath::facts(WindowId window) { return m_impl->facts(window); }
 
 void X11WindowBeneath::activate(WindowId window) {
+    // Before each output: the layout may have changed while nothing was typed.
+    m_impl->readEvents();
+    m_impl->reloadMap();
     xcb_connection_t* c = m_impl->c;
     if (m_impl->ewmh()) {
         requestActivation(c, window);
@@ -310,10 +446,11 @@ bool X11WindowBeneath::hasFocus(WindowId window) { return m_impl->focusWithin(wi
 
 void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPerKey) {
     if (!m_impl->focusWithin(window)) return;
+    m_impl->refreshIfChanged();
     m_impl->releaseModifiers();
     const auto us = static_cast<useconds_t>(std::max(msPerKey, 0)) * 1000;
     // Key by key as keysyms rather than xdo's text typing, which reads the text through the C
-    // locale and drops every Chinese character when that is not UTF-8.
+    // locale (dropping every Chinese character when that is not UTF-8) and the map it read first.
     bool first = true;
     for (uint32_t cp : codePoints(utf8)) {
         if (!first) usleep(us);
@@ -324,6 +461,7 @@ void X11WindowBeneath::typeText(WindowId window, std::string_view utf8, int msPe
 
 void X11WindowBeneath::sendKeys(WindowId window, std::string_view sequence) {
     if (!m_impl->focusWithin(window)) return;
+    m_impl->refreshIfChanged();
     m_impl->releaseModifiers();
     xdo_send_keysequence_window(m_impl->xdo, CURRENTWINDOW, std::string(sequence).c_str(),
                                 kKeySequenceUs);
@@ -331,6 +469,9 @@ void X11WindowBeneath::sendKeys(WindowId window, std::string_view sequence) {
 
 bool X11WindowBeneath::isTerminal(WindowId window) {
     xcb_connection_t* c = m_impl->c;
+    if (platform::runsTerminal(m_impl->pidOf(window)).value_or(false)) return true;
+    // Also when the process is seen but shows no pseudo-terminal: a known terminal may have
+    // one that cannot be seen from here.
     std::string wmClass = text(property(c, askProperty(c, window, XCB_ATOM_WM_CLASS)));
     // Instance and class name, each ended by a NUL.
     const size_t split = wmClass.find('\0');
@@ -346,9 +487,14 @@ bool X11WindowBeneath::holdsHighlight(WindowId window) {
         reply(c, xcb_get_selection_owner(c, XCB_ATOM_PRIMARY), xcb_get_selection_owner_reply);
     if (!owner || owner->owner == XCB_NONE) return false;
     // Toolkits own the selection through a hidden window of their own, not the top-level one;
-    // every window a program makes carries its connection's resource base.
+    // every window a connection makes carries its resource base.
     const uint32_t mask = xcb_get_setup(c)->resource_id_mask;
-    return (owner->owner & ~mask) == (window & ~mask);
+    if ((owner->owner & ~mask) == (window & ~mask)) return true;
+    // Some programs own it from a second connection: the same process, or the same leader.
+    const int pid = m_impl->pidOf(window);
+    if (pid > 0 && m_impl->pidOf(owner->owner) == pid) return true;
+    const WindowId leader = m_impl->leaderOf(window);
+    return leader != 0 && m_impl->leaderOf(owner->owner) == leader;
 }
 
 } // namespace tessaro::x11

@@ -1,7 +1,8 @@
 #pragma once
-// The window beneath on X11: the EWMH stacking list (or the root's children without a window
-// manager) for the walk, _NET_ACTIVE_WINDOW and the input focus to activate, libxdo's XTest
-// keys to type. It keeps a display connection of its own, apart from Qt's.
+// The window beneath on X11: the EWMH stacking list (or the root's children and the clients
+// in their frames) for the walk, _NET_ACTIVE_WINDOW and the input focus to activate, XTest keys
+// chosen from the XKB map as it is now to type. It keeps a display connection of its own,
+// apart from Qt's.
 #include "platform/WindowBeneath.h"
 
 #include <memory>
@@ -21,6 +22,12 @@ public:
     void sendKeys(platform::WindowId window, std::string_view sequence) override;
     bool isTerminal(platform::WindowId window) override;
     bool holdsHighlight(platform::WindowId window) override;
+    bool partOfTheDesktopHidden() override;
+
+    // The connection's socket: call readEvents() when it is readable, so a layout switch is
+    // taken in at once.
+    int eventFd() const;
+    void readEvents();
 
     // What the walk reads of one window; for tests.
     platform::WindowFacts facts(platform::WindowId window);

@@ -21,6 +21,7 @@ OutputOptions OutputOptions::from(const Settings& s) {
     o.enter = s.Device_input_enter;
     o.stayOnTop = s.Device_Windows_Top;
     o.skipAbove = s.Device_find_windows;
+    o.keepClipboard = s.Device_input_autoclip;
     return o;
 }
 
@@ -56,15 +57,37 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
     if (text.empty()) return;
     // No window beneath: typing would reach whatever has the focus, the calculator itself.
     auto target = m_beneath.find(options.skipAbove);
-    if (!target) return;
+    if (!target) {
+        if (m_ports.noWindowBeneath) m_ports.noWindowBeneath();
+        return;
+    }
     m_busy = true;
     m_text = text;
     m_options = options;
     m_target = *target;
+    // A terminal takes Ctrl+V as a character (bash: the next key literally); it pastes with
+    // Shift+Insert.
+    m_terminal = options.wholeText && m_beneath.isTerminal(m_target);
     m_beneath.activate(m_target);
     if (!options.wholeText) {
         // The window manager hands the focus over in its own time; keys sent at once are lost.
         later(kPasteStepMs, [this] { typeFrom(0); });
+        return;
+    }
+    if (m_terminal) {
+        later(kPasteStepMs, [this] {
+            // Terminals paste the highlight or the clipboard on Shift+Insert (xterm the one,
+            // termit the other): both get the text, and the user's clipboard comes back after,
+            // unless the output is wanted there too.
+            if (m_options.keepClipboard || !m_ports.readSelection || !m_ports.restoreClipboard) {
+                pasteIntoTerminal(std::nullopt, false);
+                return;
+            }
+            m_ports.readSelection(false, [alive = std::weak_ptr<OutputSequencer*>(m_self),
+                                          this](std::optional<std::string> saved) {
+                if (alive.lock()) pasteIntoTerminal(std::move(saved), true);
+            });
+        });
         return;
     }
     later(kPasteStepMs, [this] {
@@ -74,6 +97,20 @@ void OutputSequencer::start(const std::string& text, const OutputOptions& option
         later(2 * kPasteStepMs, [this] {
             pasteKey(m_options.space, "space",
                      [this] { pasteKey(m_options.enter, "Return", [this] { finish(); }); });
+        });
+    });
+}
+
+void OutputSequencer::pasteIntoTerminal(std::optional<std::string> saved, bool restore) {
+    if (m_ports.setClipboard) m_ports.setClipboard(m_text);
+    if (m_ports.setHighlight) m_ports.setHighlight(m_text);
+    sendKeys("shift+Insert");
+    later(2 * kPasteStepMs, [this, saved = std::move(saved), restore] {
+        pasteKey(m_options.space, "space", [this, saved, restore] {
+            pasteKey(m_options.enter, "Return", [this, saved, restore] {
+                if (restore) m_ports.restoreClipboard(saved);
+                finish();
+            });
         });
     });
 }
@@ -126,24 +163,20 @@ void OutputSequencer::grab(const OutputOptions& options) {
 
 void OutputSequencer::startGrab(const OutputOptions& options) {
     auto target = m_beneath.find(options.skipAbove);
-    if (!target) return;
-    // Text highlighted in the target needs no keystroke and leaves the target as it is; text
-    // left highlighted in another program is not the target's selection.
-    std::string selection = m_ports.readSelection && m_beneath.holdsHighlight(*target)
-                                ? m_ports.readSelection()
-                                : std::string();
-    if (!selection.empty()) {
-        if (m_ports.grabbed) m_ports.grabbed(selection);
-        return;
-    }
-    // Ctrl+C in a terminal interrupts the program running there.
-    if (m_beneath.isTerminal(*target)) {
-        if (m_ports.grabbed) m_ports.grabbed(std::nullopt);
+    if (!target) {
+        if (m_ports.noWindowBeneath) m_ports.noWindowBeneath();
         return;
     }
     m_busy = true;
     m_options = options;
     m_target = *target;
+    // Ctrl+C in a terminal interrupts the program running there.
+    if (m_beneath.isTerminal(m_target)) {
+        grabHighlight();
+        return;
+    }
+    // Ctrl+C first: the highlighted text can be an older selection than the one shown (Qt
+    // editors do not take it over on Ctrl+A).
     m_beneath.activate(m_target);
     if (m_ports.copying) m_ports.copying(true);
     const unsigned copy = ++m_copies;
@@ -152,18 +185,40 @@ void OutputSequencer::startGrab(const OutputOptions& options) {
     // A target that copies nothing (no selection) or is too slow leaves the clipboard as it
     // was: its old text is not taken for the selection.
     later(kCopyWaitMs, [this, copy] {
-        if (m_copyWaiting == copy) endGrab(std::nullopt);
+        if (m_copyWaiting != copy) return;
+        m_copyWaiting = 0;
+        if (m_ports.copying) m_ports.copying(false);
+        grabHighlight();
     });
 }
 
 void OutputSequencer::clipboardChanged() {
     if (m_copyWaiting == 0) return;
-    endGrab(m_ports.readClipboard ? m_ports.readClipboard() : std::nullopt);
+    m_copyWaiting = 0;
+    if (m_ports.copying) m_ports.copying(false);
+    read(false);
+}
+
+void OutputSequencer::grabHighlight() {
+    if (m_ports.readSelection && m_beneath.holdsHighlight(m_target)) {
+        read(true);
+        return;
+    }
+    endGrab(std::nullopt);
+}
+
+void OutputSequencer::read(bool highlight) {
+    if (!m_ports.readSelection) {
+        endGrab(std::nullopt);
+        return;
+    }
+    m_ports.readSelection(highlight, [alive = std::weak_ptr<OutputSequencer*>(m_self),
+                                      this](std::optional<std::string> text) {
+        if (alive.lock()) endGrab(std::move(text));
+    });
 }
 
 void OutputSequencer::endGrab(std::optional<std::string> text) {
-    m_copyWaiting = 0;
-    if (m_ports.copying) m_ports.copying(false);
     finish([this, &text] {
         if (m_ports.grabbed) m_ports.grabbed(text);
     });
@@ -175,6 +230,7 @@ void OutputSequencer::finish(const std::function<void()>& last) {
     m_busy = false;
     m_text.clear();
     m_target = 0;
+    m_terminal = false;
     if (last) last();
     // An action may start another delivery: the rest wait for that one too.
     while (!m_busy && !m_waiting.empty()) {

@@ -16,26 +16,36 @@
 namespace tessaro {
 
 struct OutputOptions {
-    bool wholeText = false; // paste through the clipboard instead of typing each character
-    bool space = false;     // a space after the text
-    bool enter = false;     // an Enter after the text (after the space, with both)
-    bool stayOnTop = false; // the calculator is kept above again afterwards
-    bool skipAbove = false; // the walk passes over windows kept above
+    bool wholeText = false;     // paste through the clipboard instead of typing each character
+    bool space = false;         // a space after the text
+    bool enter = false;         // an Enter after the text (after the space, with both)
+    bool stayOnTop = false;     // the calculator is kept above again afterwards
+    bool skipAbove = false;     // the walk passes over windows kept above
+    bool keepClipboard = false; // the output text is wanted on the clipboard
 
     static OutputOptions from(const Settings& settings);
 };
 
 struct OutputPorts {
     std::function<void(const std::string&)> setClipboard;
+    // The highlighted text (X11's PRIMARY selection) set to this text: what a terminal pastes
+    // with Shift+Insert.
+    std::function<void(const std::string&)> setHighlight;
+    // The clipboard given back its earlier text; none: emptied, as it was.
+    std::function<void(const std::optional<std::string>&)> restoreClipboard;
     // The calculator back in front, with the focus.
     std::function<void()> raiseCalculator;
     // The calculator above the other windows again (called only with stay-on-top on).
     std::function<void()> keepAbove;
 
-    // The grab's side. The highlighted text (X11's PRIMARY selection), empty when nothing is
-    // highlighted; the clipboard's text, none when it cannot be read.
-    std::function<std::string()> readSelection;
-    std::function<std::optional<std::string>()> readClipboard;
+    // The walk found no window beneath.
+    std::function<void()> noWindowBeneath;
+
+    // The grab's side. Reads the highlighted text (`highlight`) or the clipboard's, without
+    // waiting for it: `done` gets it later, or none when it cannot be read (no owner, no text,
+    // too long, an owner that stopped answering).
+    using SelectionDone = std::function<void(std::optional<std::string>)>;
+    std::function<void(bool highlight, SelectionDone done)> readSelection;
     // On while the copy keys are out: a Ctrl+C that reaches the calculator keeps the memory.
     std::function<void(bool on)> copying;
     // What was grabbed; none when nothing could be taken.
@@ -61,9 +71,10 @@ public:
     // Asked for while a delivery runs, it starts when that one is over.
     void findwindows(const std::string& text, const OutputOptions& options);
 
-    // Takes the selection of the window beneath: the highlighted text when there is one,
-    // otherwise what Ctrl+C puts on the clipboard, never Ctrl+C into a terminal. Asked for while
-    // a delivery runs, it starts when that one is over; with no window beneath nothing happens.
+    // Takes the selection of the window beneath as the user sees it: what Ctrl+C puts on the
+    // clipboard, or the highlighted text of the window's program when Ctrl+C brings nothing or
+    // the window is a terminal (never Ctrl+C there). Asked for while a delivery runs, it
+    // starts when that one is over; with no window beneath nothing happens.
     void grab(const OutputOptions& options);
     // Another program changed the clipboard: the answer a grab waits for.
     void clipboardChanged();
@@ -79,7 +90,11 @@ private:
     void sendKeys(const char* keys);
     // Sends `key` when wanted and goes on a paste step later; otherwise goes on at once.
     void pasteKey(bool wanted, const char* key, std::function<void()> next);
+    void pasteIntoTerminal(std::optional<std::string> saved, bool restore);
     void startGrab(const OutputOptions& options);
+    // The highlighted text, when the target's program holds it.
+    void grabHighlight();
+    void read(bool highlight);
     void endGrab(std::optional<std::string> text);
     // The calculator back in front; then `last`, then the input that waited.
     void finish(const std::function<void()>& last = {});
@@ -97,6 +112,7 @@ private:
     std::string m_text;
     OutputOptions m_options;
     platform::WindowId m_target = 0;
+    bool m_terminal = false;
     // A grab's Ctrl+C is out: the number of that copy, 0 when none waits for the clipboard.
     unsigned m_copyWaiting = 0;
     unsigned m_copies = 0;

@@ -17,6 +17,9 @@ packages=(
   pipewire pipewire-pulse wireplumber python3-numpy
   # The Xvfb session's other window managers (XVFB_WM), and a load to run the GUI tests beside.
   metacity xfwm4 fluxbox twm stress-ng
+  # The window beneath: the process of a window (X-Resource); editors, terminals and a window
+  # manager without EWMH stacking to test it against.
+  featherpad termit zutty alacritty
 )
 
 source "$(dirname "$0")/install-packages.sh"

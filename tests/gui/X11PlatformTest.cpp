@@ -317,21 +317,29 @@ TEST(X11WindowBeneath, TypesCharactersTheKeyboardLacksOnKeysThatKeepThem) {
     EXPECT_EQ(syms, (std::vector<uint32_t>{0x1004eba, 0x1006c11, 0x1004eba}));
 }
 
-// Toolkits own the highlighted text through a hidden window of their own.
+// Toolkits own the highlighted text through a hidden window of their own, and some programs
+// (alacritty) through a second connection; another program's highlight is not the window's.
 TEST(X11WindowBeneath, TellsWhoseProgramHoldsTheHighlightedText) {
     auto beneath = X11WindowBeneath::open();
     ASSERT_TRUE(beneath);
     Client editor;
-    Client other;
+    Client secondConnection;
     const WindowId window = editor.window("editor");
     const WindowId hidden = editor.window("selection owner");
     EXPECT_FALSE(beneath->holdsHighlight(window));
     xcb_set_selection_owner(editor.c, hidden, XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
     editor.sync();
     EXPECT_TRUE(beneath->holdsHighlight(window));
-    xcb_set_selection_owner(other.c, other.window("elsewhere"), XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
-    other.sync();
-    EXPECT_FALSE(beneath->holdsHighlight(window));
+    xcb_set_selection_owner(secondConnection.c, secondConnection.window("clipboard window"),
+                            XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
+    secondConnection.sync();
+    EXPECT_TRUE(beneath->holdsHighlight(window));
+    // xclip, in the foreground, owns it until ended.
+    const pid_t xclip = spawn({"xclip", "-quiet", "-selection", "primary", "-i", "/dev/null"});
+    ASSERT_GT(xclip, 0);
+    EXPECT_TRUE(eventually([&] { return !beneath->holdsHighlight(window); }));
+    kill(xclip, SIGTERM);
+    waitpid(xclip, nullptr, 0);
 }
 
 TEST(X11GlobalHotkey, GrabsEveryLockCombinationAndTellsATakenKey) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ protected:
         beneath.stack = {{kCalculator, shown("Tessaro", true)},
                          {kEditor, shown("notes.txt - Mousepad")}};
         ports.setClipboard = [this](const std::string& t) { note("clipboard " + t); };
+        ports.setHighlight = [this](const std::string& t) { note("highlight " + t); };
+        ports.noWindowBeneath = [this] { ++notFound; };
         ports.raiseCalculator = [this] { note("raise"); };
         ports.keepAbove = [this] { note("above"); };
     }
@@ -47,6 +50,7 @@ protected:
     std::unique_ptr<OutputSequencer> sequencer =
         std::make_unique<OutputSequencer>(clock, beneath, ports);
     std::vector<std::string> events; // the ports' side
+    int notFound = 0;
 };
 
 OutputOptions characters(bool space, bool enter, bool stayOnTop = true) {
@@ -69,6 +73,7 @@ struct DeliveryCase {
     OutputOptions options;
     std::vector<std::string> calls;  // what the window beneath received
     std::vector<std::string> events; // the clipboard and the calculator's return
+    bool terminal = false;           // the window beneath is a terminal
 };
 
 TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
@@ -111,9 +116,23 @@ TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
          wholeText(false, false),
          {"0 activate 7", "50 keys 7 ctrl+v"},
          {"50 clipboard 42", "150 raise", "150 above"}},
+        // Ctrl+V is a character there; the clipboard stays the user's.
+        {"whole text into a terminal, with its own paste",
+         "7*6=42",
+         wholeText(false, true),
+         {"0 activate 7", "50 keys 7 shift+Insert", "150 keys 7 Return"},
+         {"50 clipboard 7*6=42", "50 highlight 7*6=42", "200 raise", "200 above"},
+         true},
+        {"characters into a terminal, as into an editor",
+         "42",
+         characters(false, false, false),
+         {"0 activate 7", "50 type 7 '4' 12ms", "62 type 7 '2' 12ms"},
+         {"374 raise"},
+         true},
     };
     for (const DeliveryCase& c : cases) {
         SCOPED_TRACE(c.name);
+        beneath.stack[1].terminal = c.terminal;
         beneath.calls.clear();
         events.clear();
         const long long start = clock.now();
@@ -158,6 +177,8 @@ TEST_F(OutputSequencerTest, WithoutAWindowBeneathNothingHappens) {
     clock.drain();
     EXPECT_TRUE(beneath.calls.empty());
     EXPECT_TRUE(events.empty());
+    // Each delivery that found nothing said so (under XWayland the user is told).
+    EXPECT_EQ(notFound, 6);
 }
 
 TEST_F(OutputSequencerTest, OptionsFollowTheSettings) {
@@ -250,13 +271,18 @@ TEST_F(OutputSequencerTest, AWaitingKeyThatStartsAnOutputHoldsBackTheKeysAfterIt
               (std::vector<std::string>{"362 raise", "362 Equals", "724 raise", "724 next key"}));
 }
 
-// The grab: the highlighted text first, without a keystroke; otherwise Ctrl+C and the
-// clipboard's change awaited, never taken stale, never Ctrl+C into a terminal.
+// The grab: Ctrl+C and the clipboard's change awaited in an editor; the highlighted text of
+// the target's program where Ctrl+C is unsafe (a terminal) or brings nothing. Selections are
+// read without waiting: the answer comes later.
 class GrabTest : public OutputSequencerTest {
 protected:
+    static constexpr int kReadMs = 5;
     GrabTest() {
-        ports.readSelection = [this] { return primary; };
-        ports.readClipboard = [this]() -> std::optional<std::string> { return clipboard; };
+        ports.readSelection = [this](bool highlight, OutputPorts::SelectionDone done) {
+            note(highlight ? "read highlight" : "read clipboard");
+            std::optional<std::string> text = highlight ? primary : clipboard;
+            clock.after(kReadMs, [done, text] { done(text); });
+        };
         ports.copying = [this](bool on) { note(on ? "copying" : "copied"); };
         ports.grabbed = [this](const std::optional<std::string>& t) {
             note("grabbed " + (t ? "'" + *t + "'" : std::string("nothing")));
@@ -269,64 +295,166 @@ protected:
             sequencer->clipboardChanged();
         });
     }
-    std::string primary;
+    std::optional<std::string> primary;
     std::optional<std::string> clipboard = std::string("old text");
 };
 
-TEST_F(GrabTest, TakesTheHighlightedTextWithoutAKeystroke) {
-    primary = "12 30 8";
-    beneath.highlightIn = kEditor;
-    sequencer->grab(characters(false, false));
-    EXPECT_FALSE(sequencer->busy());
-    EXPECT_TRUE(beneath.calls.empty());
-    EXPECT_EQ(events, (std::vector<std::string>{"0 grabbed '12 30 8'"}));
+struct GrabCase {
+    const char* name;
+    bool terminal;
+    platform::WindowId highlightIn; // whose program holds the highlighted text
+    std::optional<std::string> primary;
+    long long copyAfterMs; // when Ctrl+C changes the clipboard; -1: it never does
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
+};
+
+TEST_F(GrabTest, TakesTheSelectionTheUserSees) {
+    const GrabCase cases[] = {
+        // A Qt editor keeps an older selection highlighted after Ctrl+A.
+        {"an editor: what Ctrl+C copies, over an older highlight",
+         false,
+         kEditor,
+         "50",
+         180,
+         {"0 activate 7", "0 keys 7 ctrl+c"},
+         {"0 copying", "180 copied", "180 read clipboard", "185 raise", "185 above",
+          "185 grabbed '350'"}},
+        {"an editor whose Ctrl+C brings nothing: its highlighted text",
+         false,
+         kEditor,
+         "12 30 8",
+         -1,
+         {"0 activate 7", "0 keys 7 ctrl+c"},
+         {"0 copying", "1000 copied", "1000 read highlight", "1005 raise", "1005 above",
+          "1005 grabbed '12 30 8'"}},
+        {"an editor whose Ctrl+C brings nothing, text highlighted elsewhere: nothing",
+         false,
+         kPinned,
+         "99",
+         -1,
+         {"0 activate 7", "0 keys 7 ctrl+c"},
+         {"0 copying", "1000 copied", "1000 raise", "1000 above", "1000 grabbed nothing"}},
+        {"a terminal: its highlighted text, no keystroke",
+         true,
+         kEditor,
+         "7",
+         20,
+         {},
+         {"0 read highlight", "5 raise", "5 above", "5 grabbed '7'"}},
+        {"a terminal with nothing of its own highlighted: nothing",
+         true,
+         kPinned,
+         "7",
+         20,
+         {},
+         {"0 raise", "0 above", "0 grabbed nothing"}},
+        {"a highlight that cannot be read (too long, or its owner silent): nothing",
+         true,
+         kEditor,
+         std::nullopt,
+         -1,
+         {},
+         {"0 read highlight", "5 raise", "5 above", "5 grabbed nothing"}},
+    };
+    for (const GrabCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        beneath.stack[1].terminal = c.terminal;
+        beneath.highlightIn = c.highlightIn;
+        primary = c.primary;
+        clipboard = "old text";
+        beneath.calls.clear();
+        events.clear();
+        clock.advance(10000 - clock.now() % 10000);
+        const long long t0 = clock.now();
+        if (c.copyAfterMs >= 0) copyAnswers(c.copyAfterMs, "350");
+        sequencer->grab(characters(false, false));
+        clock.drain();
+        EXPECT_FALSE(sequencer->busy());
+        auto relative = [t0](std::vector<std::string> lines) {
+            for (std::string& l : lines) {
+                const size_t sp = l.find(' ');
+                l = std::to_string(std::stoll(l.substr(0, sp)) - t0) + l.substr(sp);
+            }
+            return lines;
+        };
+        EXPECT_EQ(relative(beneath.described()), c.calls);
+        EXPECT_EQ(relative(events), c.events);
+    }
 }
 
-TEST_F(GrabTest, TextHighlightedInAnotherProgramIsNotTaken) {
-    primary = "99";
-    beneath.highlightIn = kPinned;
-    sequencer->grab(characters(false, false));
-    copyAnswers(20, "4");
-    clock.drain();
-    EXPECT_EQ(beneath.described(), (std::vector<std::string>{"0 activate 7", "0 keys 7 ctrl+c"}));
-    EXPECT_EQ(events.back(), "20 grabbed '4'");
-}
-
-TEST_F(GrabTest, CopiesWhenNothingIsHighlightedAndWaitsForTheClipboard) {
+TEST_F(GrabTest, OnlyAChangeAfterTheCopyIsTaken) {
     sequencer->clipboardChanged();
     copyAnswers(180, "=(2+3)*4;");
-    sequencer->grab(characters(false, false));
-    EXPECT_TRUE(sequencer->busy());
+    sequencer->grab(characters(false, false, false));
     // A clipboard change that nobody waits for yet, or after the answer, changes nothing.
     clock.drain();
     sequencer->clipboardChanged();
+    clock.drain();
     EXPECT_EQ(beneath.described(), (std::vector<std::string>{"0 activate 7", "0 keys 7 ctrl+c"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "180 copied", "180 raise", "180 above",
-                                                "180 grabbed '=(2+3)*4;'"}));
-    EXPECT_FALSE(sequencer->busy());
-}
-
-TEST_F(GrabTest, AClipboardThatDoesNotChangeIsNotTaken) {
+    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "180 copied", "180 read clipboard",
+                                                "185 raise", "185 grabbed '=(2+3)*4;'"}));
     // The target answers after the wait is over: too late, and not taken then either.
+    events.clear();
+    clock.advance(1000 - clock.now() % 1000);
     copyAnswers(OutputSequencer::kCopyWaitMs + 1, "5");
     sequencer->grab(characters(false, false, false));
     clock.drain();
-    EXPECT_EQ(events, (std::vector<std::string>{"0 copying", "1000 copied", "1000 raise",
-                                                "1000 grabbed nothing"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"2000 copying", "3000 copied", "3000 raise",
+                                                "3000 grabbed nothing"}));
 }
 
-TEST_F(GrabTest, NeverCopiesInATerminal) {
+// Into a terminal the user's clipboard is read first and given back after the paste, unless the
+// output is wanted on it.
+TEST_F(GrabTest, WholeTextIntoATerminalGivesTheClipboardBack) {
+    ports.restoreClipboard = [this](const std::optional<std::string>& t) {
+        note("restore " + (t ? "'" + *t + "'" : std::string("empty")));
+    };
     beneath.stack[1].terminal = true;
-    sequencer->grab(characters(false, false));
-    clock.drain();
-    EXPECT_TRUE(beneath.calls.empty());
-    EXPECT_EQ(events, (std::vector<std::string>{"0 grabbed nothing"}));
-    // What is highlighted there is taken all the same.
+    for (const std::optional<std::string>& users :
+         {std::optional<std::string>("mine"), std::optional<std::string>()}) {
+        events.clear();
+        beneath.calls.clear();
+        clipboard = users;
+        clock.advance(1000 - clock.now() % 1000);
+        const long long t0 = clock.now();
+        auto at = [t0](long long ms, const std::string& what) {
+            return std::to_string(t0 + ms) + " " + what;
+        };
+        sequencer->findwindows("42", wholeText(false, true));
+        clock.drain();
+        EXPECT_EQ(beneath.described(),
+                  (std::vector<std::string>{at(0, "activate 7"), at(55, "keys 7 shift+Insert"),
+                                            at(155, "keys 7 Return")}));
+        EXPECT_EQ(events,
+                  (std::vector<std::string>{
+                      at(50, "read clipboard"), at(55, "clipboard 42"), at(55, "highlight 42"),
+                      at(205, "restore " + (users ? "'" + *users + "'" : std::string("empty"))),
+                      at(205, "raise"), at(205, "above")}));
+    }
+    // Wanted on the clipboard: it keeps the output.
     events.clear();
-    primary = "7";
+    OutputOptions keep = wholeText(false, false);
+    keep.keepClipboard = true;
+    sequencer->findwindows("42", keep);
+    clock.drain();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) {
+                                return e.find("read") != std::string::npos ||
+                                       e.find("restore") != std::string::npos;
+                            }),
+              0);
+}
+
+// The read ends after the sequencer went away: nothing is called.
+TEST_F(GrabTest, AReadThatEndsAfterTheSequencerIsGoneDoesNothing) {
+    beneath.stack[1].terminal = true;
     beneath.highlightIn = kEditor;
+    primary = "7";
     sequencer->grab(characters(false, false));
-    EXPECT_EQ(events, (std::vector<std::string>{"0 grabbed '7'"}));
+    sequencer.reset();
+    clock.drain();
+    EXPECT_EQ(events, (std::vector<std::string>{"0 read highlight"}));
 }
 
 TEST_F(GrabTest, WithoutAWindowBeneathNothingHappens) {
@@ -336,6 +464,7 @@ TEST_F(GrabTest, WithoutAWindowBeneathNothingHappens) {
     sequencer->grab(characters(false, false));
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(sequencer->busy());
+    EXPECT_EQ(notFound, 1);
 }
 
 TEST_F(GrabTest, WaitsForADeliveryAndHoldsTheKeysAfterIt) {
@@ -348,7 +477,8 @@ TEST_F(GrabTest, WaitsForADeliveryAndHoldsTheKeysAfterIt) {
               (std::vector<std::string>{"0 activate 7", "50 type 7 '1' 12ms", "62 type 7 '5' 12ms",
                                         "374 activate 7", "374 keys 7 ctrl+c"}));
     EXPECT_EQ(events, (std::vector<std::string>{"374 raise", "374 copying", "400 copied",
-                                                "400 raise", "400 grabbed '3'", "400 key"}));
+                                                "400 read clipboard", "405 raise",
+                                                "405 grabbed '3'", "405 key"}));
 }
 
 TEST_F(OutputSequencerTest, StepsLeftWhenTheSequencerGoesAwayDoNothing) {
