@@ -67,13 +67,16 @@ lcd_cell() {
   IFS=, read -r x y < <(top_left)
   import -window root -crop "21x48+$((x + 348))+$((y + 29))" +repage "$1"
 }
+# Run in this shell, not in $(...): the digit alternates, so that each one changes the cell.
 digit=1
-drag_handled() {
+check_drag_handled() {
   lcd_cell "$work/cell-before.png"
   digit=$((3 - digit))
   xdotool key "$digit"
   cell_changed() { lcd_cell "$work/cell.png" && [ "$(rmse "$work/cell.png" "$work/cell-before.png")" != 0 ]; }
-  wait_for cell_changed
+  local handled=no
+  wait_for cell_changed && handled=yes
+  check "$1" "$handled" yes
 }
 
 # The window manager places the window where it likes; the checks count from there.
@@ -100,7 +103,7 @@ drag "$(grip_x)" "$(grip_y)" 0 -40 $(((wy + 25) / 40 + 2))
 check "$wm: dragged up, the read-out docks at the top" "$(moves_to "$x,0")" "$x,0"
 shot top
 drag "$(grip_x)" "$(grip_y)" 0 10 2
-check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
+check_drag_handled "a key after the drag reaches the calculator"
 check "$wm: pulled 20 down it stays at the top" "$(top_left)" "$x,0"
 drag "$(grip_x)" "$(grip_y)" 0 10 3
 check "$wm: pulled 30 down it comes loose at 55" "$(moves_to "$x,55")" "$x,55"
@@ -109,7 +112,7 @@ drag "$(grip_x)" "$(grip_y)" -40 0 $((x / 40 + 2))
 check "$wm: dragged left, it docks at the left edge" "$(moves_to "0,55")" "0,55"
 shot left
 drag "$(grip_x)" "$(grip_y)" 10 0 2
-check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
+check_drag_handled "a key after the drag reaches the calculator"
 check "$wm: pulled 20 right it stays at the left" "$(top_left)" "0,55"
 drag "$(grip_x)" "$(grip_y)" 10 0 3
 check "$wm: pulled 30 right it comes loose at 50" "$(moves_to "50,55")" "50,55"
@@ -123,7 +126,7 @@ drag "$(grip_x)" "$(grip_y)" 40 0 $(((W - 50) / 40 + 2))
 check "$wm: dragged right, it docks at the right edge" "$(moves_to "$((W - 388)),55")" "$((W - 388)),55"
 shot right
 drag "$(grip_x)" "$(grip_y)" -10 0 2
-check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
+check_drag_handled "a key after the drag reaches the calculator"
 check "$wm: pulled 20 left it stays at the right" "$(top_left)" "$((W - 388)),55"
 drag "$(grip_x)" "$(grip_y)" -10 0 3
 check "$wm: pulled 30 left it comes loose at W - 420" "$(moves_to "$((W - 420)),55")" "$((W - 420)),55"
@@ -144,7 +147,7 @@ drag "$(grip_x)" "$(grip_y)" 0 40 $((H / 40 + 2))
 check "$wm: dragged down, it docks at the bottom" "$(moves_to "$((W - 420)),$bottom")" "$((W - 420)),$bottom"
 shot bottom
 drag "$(grip_x)" "$(grip_y)" 0 -10 2
-check "a key after the drag reaches the calculator" "$(drag_handled && echo yes)" yes
+check_drag_handled "a key after the drag reaches the calculator"
 check "$wm: pulled 20 up it stays at the bottom" "$(top_left)" "$((W - 420)),$bottom"
 drag "$(grip_x)" "$(grip_y)" 0 -10 3
 check "$wm: pulled 30 up it comes loose at H - 115" "$(moves_to "$((W - 420)),$loose")" "$((W - 420)),$loose"
@@ -158,7 +161,7 @@ fi
 # around the read-out.
 drag "$(grip_x)" "$(grip_y)" -20 -40 12
 IFS=, read -r cx cy < <(top_left)
-check "a key after letting go reaches the calculator" "$(drag_handled && echo yes)" yes
+check_drag_handled "a key after letting go reaches the calculator"
 check "$wm: let go, the read-out stays" "$(top_left)" "$cx,$cy"
 xdotool mousemove $((cx + 180)) $((cy + 45)) click --repeat 2 --delay 80 1
 check "$wm: the whole calculator comes back in place" "$(moves_to "$((cx - 20)),$((cy - 25)),520,539")" \
