@@ -1,6 +1,7 @@
 #include "desktop/Controls.h"
 
 #include "desktop/Accessibility.h"
+#include "desktop/KeyboardFocus.h"
 #include "desktop/MainWindow.h"
 #include "desktop/PictureDensity.h"
 #include "presentation/DisplayRefresh.h"
@@ -180,7 +181,10 @@ void HandControl::mouseReleaseEvent(QMouseEvent* e) {
 // mode.
 void LcdWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
-    if (e->button() == Qt::LeftButton) m_window->compactMode().toggle();
+    if (e->button() != Qt::LeftButton) return;
+    m_window->compactMode().toggle();
+    // The panels lie outside the display: shown or cut off, the keys follow.
+    m_window->keyboardFocus().settle();
 }
 
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {

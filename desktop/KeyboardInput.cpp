@@ -24,8 +24,9 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != m_window) return false;
-    // A key event travels up from the focused widget; the map acts once, at its first stop.
-    QWidget* focus = QApplication::focusWidget();
+    // A key event travels up from the focused widget; the map acts once, at its first stop. The
+    // window's own focus: a key the unit window passes on arrives while that window is active.
+    QWidget* focus = m_window->focusWidget();
     if (focus ? w != focus : w != m_window) return false;
     // Space and Enter belong to a key that has the focus: they press it.
     auto* key = static_cast<QKeyEvent*>(event);

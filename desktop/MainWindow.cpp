@@ -3,6 +3,7 @@
 #include "desktop/Accessibility.h"
 #include "desktop/Controls.h"
 #include "desktop/HelpWindow.h"
+#include "desktop/KeyboardFocus.h"
 #include "desktop/KeyboardInput.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/PopupMenu.h"
@@ -59,7 +60,8 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(kWindowSize);
     move(255, 221);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the calculator never moves the keys (KeyboardFocus); Tab comes round to it.
+    setFocusPolicy(Qt::TabFocus);
     installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
@@ -138,11 +140,10 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
                                     [this] { showHelp(); }, [this] { closeWithConfirmation(); }});
+    m_focus = new KeyboardFocus(*this, *m_keyboard);
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::setKeyPreview(bool on) { m_keyboard->setEnabled(on); }
 
 // The settings panel and the help window are made the first time they are asked for: the
 // calculator shows sooner, and most runs never open them.
@@ -150,6 +151,7 @@ SettingsPanel* MainWindow::settingsPanel() {
     if (!m_panel) {
         m_panel = new SettingsPanel(this, m_live);
         m_panel->hide();
+        m_focus->addPanel(m_panel, nullptr, KeyboardFocus::Map::On);
         reportHotkeyOnPanel();
     }
     return m_panel;
@@ -225,6 +227,7 @@ QMenu* MainWindow::popupMenu() {
         panel->move(46, 20);
         panel->show();
         panel->raise();
+        m_focus->panelOpened(panel);
     });
     connect(m_menu->item("N9"), &QAction::triggered, m_tools.get(), &ToolPanels::openFormulaPanel);
     connect(m_menu->item("N19"), &QAction::triggered, m_tools.get(), &ToolPanels::openTaxPanel);
@@ -333,8 +336,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // The keyboard works the calculator: it takes the focus whenever it shows, also under window
 // managers that leave a new window unfocused.
 void MainWindow::takeFocus(bool insist) {
-    // The window itself, not the first key in the Tab chain: Enter is Equals until the user tabs.
-    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
+    m_focus->settle();
     activateWindow();
     void* c = xcbConnection();
     if (!c || !windowHandle()) return;
@@ -383,8 +385,8 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_drag.end(); }
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
-    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     if (!m_firstShow) {
+        m_focus->settle();
         // Hidden, the window lost its states to the window manager: they are set again.
         keepOffTaskbar(this);
         if (m_settings.Device_Windows_Top) applyStayOnTop(true);
@@ -393,7 +395,7 @@ void MainWindow::showEvent(QShowEvent* e) {
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();
-    m_keyboard->setEnabled(true);
+    m_focus->start();
     if (windowStates() && windowHandle())
         windowStates()->setBeforeFirstShow(static_cast<platform::WindowId>(windowHandle()->winId()),
                                            m_settings.Device_Windows_Top, true);
