@@ -102,7 +102,7 @@ bool KeyboardFocus::allowed(const QWidget* w) {
 
 QWidget* KeyboardFocus::home() {
     if (Panel* p = reachable()) return allowed(p->last) ? p->last.data() : firstOf(*p);
-    return allowed(m_calculatorFocus) ? m_calculatorFocus.data() : &m_window;
+    return allowed(m_calculatorFocus) ? m_calculatorFocus.data() : m_window.lcd();
 }
 
 void KeyboardFocus::applyMap() {
@@ -189,6 +189,10 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         QWidget* focus = QApplication::focusWidget();
+        if (event->type() == QEvent::KeyPress && watched == focus) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Tab || k == Qt::Key_Backtab) m_tabbed = true;
+        }
         if (event->type() != QEvent::KeyPress || !focus || watched != focus ||
             focus->window() != &m_window)
             return false;

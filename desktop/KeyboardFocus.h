@@ -6,8 +6,8 @@
 //     opening on, while it is open and can be seen (compact mode hides the panels): its first
 //     box when it opens, then the control of it the user last went to. Of several, the one the
 //     user opened or went into last.
-//  2. With no such panel, the keys work the calculator: the key the user moved to with Tab, or
-//     the window itself.
+//  2. With no such panel, the keys work the calculator: the control the user moved to with Tab,
+//     or the LCD (Enter is Equals there, and a screen reader reads the number).
 //  3. Nothing else keeps them. A click on the calculator beside a panel, on a panel's button or
 //     on a box that cannot be typed into, on the unit window or the constants table leaves them
 //     where 1 and 2 say; a panel closed (by its button, by Esc or by a click on the body), a
@@ -54,6 +54,8 @@ public:
     void bringBack(bool insist = true);
     // The panel that has the keys now, if any.
     QWidget* panelWithKeys() const;
+    // The user has moved with Tab: focus frames are worth showing.
+    bool tabbed() const { return m_tabbed; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +89,7 @@ private:
     QPointer<QWidget> m_calculatorFocus; // where the keys were on the calculator itself
     unsigned long long m_clock = 0;
     bool m_started = false;
+    bool m_tabbed = false;
     bool m_backScheduled = false;
     bool m_backAlways = false;
 };

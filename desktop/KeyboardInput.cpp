@@ -36,6 +36,13 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyboardInput::handle(QKeyEvent* e, bool down) {
+    // The keyboard's way to the pop-up menu, which the mouse opens on the LCD.
+    const bool menuKey = e->key() == Qt::Key_Menu ||
+                         (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        if (down && !e->isAutoRepeat()) m_actions.menu();
+        return;
+    }
     const int v = virtualKey(e);
     if (v == 0) return;
     // A release counts only after a press this window had: Esc that closed the pop-up menu

@@ -139,7 +139,8 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
-                                    [this] { showHelp(); }, [this] { closeWithConfirmation(); }});
+                                    [this] { showHelp(); }, [this] { closeWithConfirmation(); },
+                                    [this] { showPopupMenu({}); }});
     m_focus = new KeyboardFocus(*this, *m_keyboard);
 }
 
@@ -169,6 +170,7 @@ QWidget* MainWindow::helpWindow() {
     return m_help.get();
 }
 QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
+QWidget* MainWindow::lcd() const { return m_lcd; }
 
 QImage MainWindow::keyFace(KeyId id, Face face) {
     const KeyRect r = keyDef(id).rect;
@@ -197,13 +199,15 @@ void MainWindow::buildKeys() {
         m_keys[i]->show();
     }
     // Tab goes through the keys as they are read: row by row, left to right.
-    std::vector<KeyWidget*> order;
+    std::vector<QWidget*> order;
     for (KeyWidget* k : m_keys)
         if (k) order.push_back(k);
-    std::stable_sort(order.begin(), order.end(), [](KeyWidget* a, KeyWidget* b) {
+    std::stable_sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
         const int rowA = a->y() / 20, rowB = b->y() / 20;
         return rowA != rowB ? rowA < rowB : a->x() < b->x();
     });
+    // The LCD and the base switch first.
+    order.insert(order.begin(), {m_lcd, m_switchWidget});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -310,7 +314,13 @@ platform::WindowStates* MainWindow::windowStates() {
     return m_windowStates.get();
 }
 
-void MainWindow::showPopupMenu(QPoint globalPos) { popupMenu()->popup(globalPos); }
+void MainWindow::showPopupMenu(std::optional<QPoint> globalPos) {
+    QMenu* menu = popupMenu();
+    if (globalPos) return menu->popup(*globalPos);
+    // From the keyboard: on the LCD, its first item chosen, so a screen reader reads it.
+    menu->popup(m_lcd->mapToGlobal(m_lcd->rect().center()));
+    menu->setActiveAction(menu->actions().value(0));
+}
 
 void MainWindow::hideSettingsPanel() {
     if (m_panel) m_panel->hide();

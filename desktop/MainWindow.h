@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -68,7 +69,8 @@ public:
     void showHelp();
     void closeWithConfirmation();
     void applyStayOnTop(bool on);
-    void showPopupMenu(QPoint globalPos);
+    // At the pointer; without a position (from the keyboard) on the LCD with its first item chosen.
+    void showPopupMenu(std::optional<QPoint> globalPos);
     void hideSettingsPanel();
     // No window of the program has a taskbar button.
     void keepOffTaskbar(QWidget* window);
@@ -80,6 +82,8 @@ public:
     // The tray icon, the tray button and the hotkey: there from the first paint on.
     TrayAndHotkey* trayAndHotkey() const { return m_tray.get(); }
 
+    // The LCD: where the keys are when nothing else has them.
+    QWidget* lcd() const;
     // Drawn from the engine's screen after every change.
     void syncScreen();
 

@@ -10,6 +10,8 @@ packages=(
   libx11-dev libx11-xcb-dev libxtst-dev libxdo-dev
   xvfb xauth openbox icewm xdotool xclip imagemagick x11-utils x11-xserver-utils xterm mousepad xdg-user-dirs
   pulseaudio pulseaudio-utils python3 dbus at-spi2-core python3-pyatspi
+  # The screen reader test: Orca speaking through speech-dispatcher and espeak-ng.
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
 source "$(dirname "$0")/install-packages.sh"

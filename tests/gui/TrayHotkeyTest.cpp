@@ -33,6 +33,11 @@ class TrayHotkeyTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<MainWindow> m_window;
+    // Where the X server would send a typed key: the window's focused control.
+    QWidget* keyTarget() const {
+        QWidget* f = m_window->focusWidget();
+        return f ? f : m_window.get();
+    }
     std::unique_ptr<DialogWatchdog> m_watchdog;
     platform::FakeGlobalHotkey* m_hotkey = nullptr;
     platform::FakeNotificationArea* m_area = nullptr;
@@ -256,7 +261,7 @@ private slots:
         QTest::mouseDClick(lcd, Qt::LeftButton, {}, grip);
         QCOMPARE(m_window->mask(), QRegion(20, 25, 388, 112));
         QVERIFY(!m_window->unitWindow()->isVisible());
-        QTest::keyClick(m_window.get(), Qt::Key_7); // the keyboard still works
+        QTest::keyClick(keyTarget(), Qt::Key_7); // the keyboard still works
         QCOMPARE(m_window->calculator().screen().lcd, std::string("7"));
 
         QCOMPARE(m_window->pos(), QPoint(255, 221));
