@@ -18,8 +18,12 @@ MainWindow* windowOf(QWidget* w) { return qobject_cast<MainWindow*>(w->window())
 
 class KeyAccessible : public QAccessibleWidget {
 public:
-    explicit KeyAccessible(KeyWidget* key) : QAccessibleWidget(key, QAccessible::Button) {}
+    explicit KeyAccessible(KeyWidget* key)
+        : QAccessibleWidget(key,
+                            isToggle(key->id()) ? QAccessible::CheckBox : QAccessible::Button) {}
     KeyWidget* key() const { return static_cast<KeyWidget*>(widget()); }
+    static bool isToggle(KeyId id) { return id == KeyId::voice || id == KeyId::jd_hd; }
+    bool isToggle() const { return isToggle(key()->id()); }
 
     QString text(QAccessible::Text t) const override {
         const KeyDef& def = keyDef(key()->id());
@@ -38,6 +42,12 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = true;
+        // The two switches say where they stand: voice on, degrees.
+        if (MainWindow* w = windowOf(key()); w && isToggle()) {
+            const CalcState& state = w->calculator().state();
+            s.checkable = true;
+            s.checked = key()->id() == KeyId::voice ? state.voiceOn : state.angleUnit;
+        }
         return s;
     }
     QStringList actionNames() const override { return {pressAction()}; }

@@ -124,7 +124,10 @@ private slots:
             const QString name = a->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty() && name != k.name, k.name);
             if (k.id == KeyId::Image5) continue;
-            QCOMPARE(a->role(), QAccessible::Button);
+            // The voice and angle keys are switches: check boxes that say where they stand.
+            const bool toggle = k.id == KeyId::voice || k.id == KeyId::jd_hd;
+            QCOMPARE(a->role(), toggle ? QAccessible::CheckBox : QAccessible::Button);
+            if (toggle) QVERIFY2(a->state().checkable && a->state().checked, k.name);
             QVERIFY(a->state().focusable);
         }
         auto press = [this](const char* spoken) {
