@@ -60,8 +60,9 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(kWindowSize);
     move(255, 221);
-    // A click on the calculator never moves the keys (KeyboardFocus); Tab comes round to it.
-    setFocusPolicy(Qt::TabFocus);
+    // A click on the calculator never moves the keys (KeyboardFocus), and Tab goes round its
+    // controls only: the LCD has the keys for the window.
+    setFocusPolicy(Qt::NoFocus);
     installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
