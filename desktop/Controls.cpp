@@ -1,6 +1,7 @@
 #include "desktop/Controls.h"
 
 #include "desktop/Accessibility.h"
+#include "desktop/KeyboardFocus.h"
 #include "desktop/MainWindow.h"
 #include "desktop/PictureDensity.h"
 #include "presentation/DisplayRefresh.h"
@@ -66,19 +67,24 @@ void KeyWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-// Space or Enter press the key that has the focus, as a left click does.
-bool KeyWidget::isPressKey(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+// Space presses the key that has the focus, as a left click does; Shift+Space as the right
+// button. Enter stays Equals wherever the focus is.
+bool KeyWidget::isPressKey(const QKeyEvent* e) { return e->key() == Qt::Key_Space; }
+
+static MouseButton keyboardButton(const QKeyEvent* e, KeyId id) {
+    const bool right =
+        (e->modifiers() & Qt::ShiftModifier) && answers(keyDef(id), MouseButton::Right);
+    return right ? MouseButton::Right : MouseButton::Left;
 }
 
 void KeyWidget::keyPressEvent(QKeyEvent* e) {
     if (!isPressKey(e)) return QWidget::keyPressEvent(e);
-    if (!e->isAutoRepeat()) m_window->pressKey(m_id, MouseButton::Left);
+    if (!e->isAutoRepeat()) m_window->pressKey(m_id, keyboardButton(e, m_id));
 }
 
 void KeyWidget::keyReleaseEvent(QKeyEvent* e) {
     if (!isPressKey(e)) return QWidget::keyReleaseEvent(e);
-    if (!e->isAutoRepeat()) m_window->releaseKey(m_id, MouseButton::Left);
+    if (!e->isAutoRepeat()) m_window->releaseKey(m_id, keyboardButton(e, m_id));
 }
 
 void KeyWidget::focusInEvent(QFocusEvent*) { update(); }
@@ -97,6 +103,9 @@ LcdWidget::LcdWidget(MainWindow* window)
     setObjectName("screen_font");
     setGeometry(kLcdRect);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The calculator's place for the keys: first in the Tab ring, a screen reader reads the
+    // number here. Tab only: a click or a drag on it moves no keys.
+    setFocusPolicy(Qt::TabFocus);
     m_back.fill(kLcdBackground);
 }
 
@@ -141,7 +150,15 @@ void LcdWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawOnPixels(p, m_back);
+    // Shown once the user has moved with Tab: at start the LCD has the keys without a frame.
+    if (hasFocus() && m_window->keyboardFocus().tabbed()) {
+        p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
+
+void LcdWidget::focusInEvent(QFocusEvent*) { update(); }
+void LcdWidget::focusOutEvent(QFocusEvent*) { update(); }
 
 void LcdWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) m_window->showPopupMenu(e->globalPosition().toPoint());
@@ -180,7 +197,10 @@ void HandControl::mouseReleaseEvent(QMouseEvent* e) {
 // mode.
 void LcdWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
-    if (e->button() == Qt::LeftButton) m_window->compactMode().toggle();
+    if (e->button() != Qt::LeftButton) return;
+    m_window->compactMode().toggle();
+    // The panels lie outside the display: shown or cut off, the keys follow.
+    m_window->keyboardFocus().settle();
 }
 
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {
@@ -190,12 +210,42 @@ SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(windo
     setToolTip(QString::fromUtf8(k.hint));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void SwitchWidget::turn(bool forward) {
+    // Dec, Oct, Bin, Hex round the dial.
+    static constexpr NumberBase kOrder[] = {NumberBase::Dec, NumberBase::Oct, NumberBase::Bin,
+                                            NumberBase::Hex};
+    const NumberBase now = m_window->calculator().state().numberBase;
+    int at = 0;
+    while (kOrder[at] != now)
+        ++at;
+    const KeyPoint p = baseSwitchPoint(kOrder[(at + (forward ? 1 : 3)) % 4]);
+    m_window->pressKey(KeyId::Image5, MouseButton::Left, QPoint(p.x, p.y));
+    m_window->releaseKey(KeyId::Image5, MouseButton::Left);
+}
+
+// Space or the arrows turn the switch, as a click on the next base does.
+void SwitchWidget::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+    case Qt::Key_Down: return turn(true);
+    case Qt::Key_Left:
+    case Qt::Key_Up: return turn(false);
+    default: return QWidget::keyPressEvent(e);
+    }
 }
 
 void SwitchWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawOnPixels(p, m_window->switchPicture(m_window->calculator().screen().switchPicture));
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+        p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
 }
 
 void SwitchWidget::mousePressEvent(QMouseEvent* e) {

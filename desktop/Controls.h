@@ -58,6 +58,8 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     void drawBack(const Screen& screen);
@@ -91,10 +93,15 @@ class SwitchWidget : public QWidget {
     Q_OBJECT
 public:
     explicit SwitchWidget(MainWindow* window);
+    // To the next base round the dial, or the one before.
+    void turn(bool forward);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
     MainWindow* m_window;

@@ -8,9 +8,33 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QValidator>
 
 namespace tessaro {
 namespace {
+
+// A line copied from an editor or a terminal brings its line break along: line breaks, tabs and
+// blanks around a pasted formula go, so it calculates as it reads. Typed text holds no line
+// break, and blanks alone at its ends stay while the user types.
+class TrimPasted : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& pos) const override {
+        qsizetype lead = 0, end = text.size();
+        while (lead < end && text[lead].isSpace())
+            ++lead;
+        while (end > lead && text[end - 1].isSpace())
+            --end;
+        const auto onlyBlanks = [](QStringView s) {
+            return std::all_of(s.begin(), s.end(), [](QChar c) { return c == ' '; });
+        };
+        if (onlyBlanks(QStringView(text).left(lead)) && onlyBlanks(QStringView(text).mid(end)))
+            return Acceptable;
+        text = text.mid(lead, end - lead);
+        pos = static_cast<int>(std::clamp<qsizetype>(pos - lead, 0, text.size()));
+        return Acceptable;
+    }
+};
 
 const char* const kHelpLines[] = {
     "例: 2+(18-10)/7^2+sin(1)+sqrt(sqrt(5),3)*2",
@@ -68,10 +92,8 @@ FormulaPanelView::FormulaPanelView(QWidget* window, Calculator& calc)
     connect(m_singleStep, &QCheckBox::clicked, this,
             [this](bool on) { m_calc.formulaStepToggled(on); });
     connect(calculate, &QToolButton::clicked, this, &FormulaPanelView::calculate);
-    connect(close, &QToolButton::clicked, this, [this] {
-        hide();
-        emit closed();
-    });
+    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    m_input->setValidator(new TrimPasted(m_input));
     m_input->installEventFilter(this);
 }
 
@@ -80,7 +102,6 @@ void FormulaPanelView::open() {
     raise();
     if (m_selectionStart >= 0) m_input->setSelection(m_selectionStart, m_selectionLength);
     m_input->paste();
-    m_input->setFocus(Qt::OtherFocusReason);
     m_input->selectAll();
 }
 

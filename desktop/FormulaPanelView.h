@@ -16,14 +16,14 @@ class FormulaPanelView : public QFrame {
 public:
     FormulaPanelView(QWidget* window, Calculator& calc);
 
-    // Shows the panel with the clipboard pasted over the input box's selection, all selected.
+    // Shows the panel with the clipboard pasted over the input box's selection, all selected
+    // (the focus rule then gives it the keys).
     void open();
     // The engine's result box shows a new text.
     void showStep(const std::string& text);
 
 signals:
     void calculated();
-    void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

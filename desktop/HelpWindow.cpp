@@ -1,5 +1,6 @@
 #include "desktop/HelpWindow.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -49,6 +50,11 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     for (const char* line : kManual)
         lines << QString::fromUtf8(line);
     memo->setPlainText(lines.join('\n'));
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return hide();
+    QWidget::keyPressEvent(e);
 }
 
 } // namespace tessaro

@@ -8,6 +8,10 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     HelpWindow();
+
+protected:
+    // Esc closes it; the keys go back to the calculator (KeyboardFocus).
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace tessaro

@@ -24,8 +24,9 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != m_window) return false;
-    // A key event travels up from the focused widget; the map acts once, at its first stop.
-    QWidget* focus = QApplication::focusWidget();
+    // A key event travels up from the focused widget; the map acts once, at its first stop. The
+    // window's own focus: a key the unit window passes on arrives while that window is active.
+    QWidget* focus = m_window->focusWidget();
     if (focus ? w != focus : w != m_window) return false;
     // Space and Enter belong to a key that has the focus: they press it.
     auto* key = static_cast<QKeyEvent*>(event);
@@ -35,6 +36,13 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyboardInput::handle(QKeyEvent* e, bool down) {
+    // The keyboard's way to the pop-up menu, which the mouse opens on the LCD.
+    const bool menuKey = e->key() == Qt::Key_Menu ||
+                         (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        if (down && !e->isAutoRepeat()) m_actions.menu();
+        return;
+    }
     const int v = virtualKey(e);
     if (v == 0) return;
     // A release counts only after a press this window had: Esc that closed the pop-up menu

@@ -16,6 +16,7 @@ struct KeyboardActions {
     std::function<void(KeyId, MouseButton)> release;
     std::function<void()> help;
     std::function<void()> close; // Esc when it closes the program
+    std::function<void()> menu;  // the Menu key or Shift+F10: the pop-up menu
 };
 
 class KeyboardInput : public QObject {

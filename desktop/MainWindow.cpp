@@ -3,6 +3,7 @@
 #include "desktop/Accessibility.h"
 #include "desktop/Controls.h"
 #include "desktop/HelpWindow.h"
+#include "desktop/KeyboardFocus.h"
 #include "desktop/KeyboardInput.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/PopupMenu.h"
@@ -60,7 +61,9 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(kWindowSize);
     move(255, 221);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the calculator never moves the keys (KeyboardFocus), and Tab goes round its
+    // controls only: the LCD has the keys for the window.
+    setFocusPolicy(Qt::NoFocus);
     installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
@@ -138,12 +141,12 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
-                                    [this] { showHelp(); }, [this] { closeWithConfirmation(); }});
+                                    [this] { showHelp(); }, [this] { closeWithConfirmation(); },
+                                    [this] { showPopupMenu({}); }});
+    m_focus = new KeyboardFocus(*this, *m_keyboard);
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::setKeyPreview(bool on) { m_keyboard->setEnabled(on); }
 
 // The settings panel and the help window are made the first time they are asked for: the
 // calculator shows sooner, and most runs never open them.
@@ -151,6 +154,7 @@ SettingsPanel* MainWindow::settingsPanel() {
     if (!m_panel) {
         m_panel = new SettingsPanel(this, m_live);
         m_panel->hide();
+        m_focus->addPanel(m_panel, nullptr, KeyboardFocus::Map::On);
         reportHotkeyOnPanel();
     }
     return m_panel;
@@ -168,6 +172,7 @@ QWidget* MainWindow::helpWindow() {
     return m_help.get();
 }
 QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
+QWidget* MainWindow::lcd() const { return m_lcd; }
 
 QImage MainWindow::keyFace(KeyId id, Face face) {
     const KeyRect r = keyDef(id).rect;
@@ -196,13 +201,15 @@ void MainWindow::buildKeys() {
         m_keys[i]->show();
     }
     // Tab goes through the keys as they are read: row by row, left to right.
-    std::vector<KeyWidget*> order;
+    std::vector<QWidget*> order;
     for (KeyWidget* k : m_keys)
         if (k) order.push_back(k);
-    std::stable_sort(order.begin(), order.end(), [](KeyWidget* a, KeyWidget* b) {
+    std::stable_sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
         const int rowA = a->y() / 20, rowB = b->y() / 20;
         return rowA != rowB ? rowA < rowB : a->x() < b->x();
     });
+    // The LCD and the base switch first.
+    order.insert(order.begin(), {m_lcd, m_switchWidget});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -226,6 +233,7 @@ QMenu* MainWindow::popupMenu() {
         m_compact.place(panel, {46, 20});
         panel->show();
         panel->raise();
+        m_focus->panelOpened(panel);
     });
     connect(m_menu->item("N9"), &QAction::triggered, m_tools.get(), &ToolPanels::openFormulaPanel);
     connect(m_menu->item("N19"), &QAction::triggered, m_tools.get(), &ToolPanels::openTaxPanel);
@@ -308,7 +316,13 @@ platform::WindowStates* MainWindow::windowStates() {
     return m_windowStates.get();
 }
 
-void MainWindow::showPopupMenu(QPoint globalPos) { popupMenu()->popup(globalPos); }
+void MainWindow::showPopupMenu(std::optional<QPoint> globalPos) {
+    QMenu* menu = popupMenu();
+    if (globalPos) return menu->popup(*globalPos);
+    // From the keyboard: on the LCD, its first item chosen, so a screen reader reads it.
+    menu->popup(m_lcd->mapToGlobal(m_lcd->rect().center()));
+    menu->setActiveAction(menu->actions().value(0));
+}
 
 void MainWindow::hideSettingsPanel() {
     if (m_panel) m_panel->hide();
@@ -334,8 +348,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // The keyboard works the calculator: it takes the focus whenever it shows, also under window
 // managers that leave a new window unfocused.
 void MainWindow::takeFocus(bool insist) {
-    // The window itself, not the first key in the Tab chain: Enter is Equals until the user tabs.
-    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
+    m_focus->settle();
     activateWindow();
     void* c = xcbConnection();
     if (!c || !windowHandle()) return;
@@ -393,8 +406,8 @@ void MainWindow::childEvent(QChildEvent* e) {
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     m_focusOnPaint = true;
-    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     if (!m_firstShow) {
+        m_focus->settle();
         // Hidden, the window lost its states to the window manager: they are set again.
         keepOffTaskbar(this);
         if (m_settings.Device_Windows_Top) applyStayOnTop(true);
@@ -403,7 +416,7 @@ void MainWindow::showEvent(QShowEvent* e) {
     m_firstShow = false;
     m_calc->start(m_welcome.toStdString());
     syncScreen();
-    m_keyboard->setEnabled(true);
+    m_focus->start();
     if (windowStates() && windowHandle())
         windowStates()->setBeforeFirstShow(static_cast<platform::WindowId>(windowHandle()->winId()),
                                            m_settings.Device_Windows_Top, true);

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -31,6 +32,7 @@ class SwitchWidget;
 class SettingsPanel;
 class PopupMenu;
 class KeyboardInput;
+class KeyboardFocus;
 class HelpWindow;
 class ToolPanels;
 class WindowBeneathLink;
@@ -62,16 +64,19 @@ public:
     // Every option change goes through here: stored at once, a failed write warned of in two
     // steps until the user says stop.
     LiveSettings& liveSettings() { return m_live; }
-    void setKeyPreview(bool on);
+    // Where typed keys go: the one rule every window, panel and box follows.
+    KeyboardFocus& keyboardFocus() { return *m_focus; }
     void showHelp();
     void closeWithConfirmation();
     void applyStayOnTop(bool on);
-    void showPopupMenu(QPoint globalPos);
+    // At the pointer; without a position (from the keyboard) on the LCD with its first item chosen.
+    void showPopupMenu(std::optional<QPoint> globalPos);
     void hideSettingsPanel();
     // No window of the program has a taskbar button.
     void keepOffTaskbar(QWidget* window);
-    // Asks for the keyboard focus, also under window managers that hold it back; insisting,
-    // the input focus is taken when the window manager has not given it in 300 ms.
+    // Asks for the keyboard, for the place the focus rule gives it to, also under window managers
+    // that hold it back; insisting, the input focus is taken when the window manager has not
+    // given it in 300 ms.
     void takeFocus(bool insist = true);
     CompactMode& compactMode() { return m_compact; }
     // The whole calculator's size; compact, the window is smaller.
@@ -79,6 +84,8 @@ public:
     // The tray icon, the tray button and the hotkey: there from the first paint on.
     TrayAndHotkey* trayAndHotkey() const { return m_tray.get(); }
 
+    // The LCD: where the keys are when nothing else has them.
+    QWidget* lcd() const;
     // Drawn from the engine's screen after every change.
     void syncScreen();
 
@@ -143,6 +150,7 @@ private:
     SwitchWidget* m_switchWidget = nullptr;
     PopupMenu* m_menu = nullptr;
     KeyboardInput* m_keyboard = nullptr;
+    KeyboardFocus* m_focus = nullptr;
     SettingsPanel* m_panel = nullptr;
     std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<ToolPanels> m_tools;

@@ -74,16 +74,15 @@ TaxPanelView::TaxPanelView(QWidget* window, LiveSettings& settings)
         afterTax->setText(QString::fromStdString(r.afterTax));
         tax->setText(QString::fromStdString(r.tax));
     });
-    connect(close, &QPushButton::clicked, this, [this] {
-        hide();
-        emit closed();
-    });
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    // Enter in a box computes, as the panel's main button.
+    for (QLineEdit* in : {salary, base, other})
+        connect(in, &QLineEdit::returnPressed, compute, &QPushButton::click);
 }
 
 void TaxPanelView::open() {
     show();
     raise();
-    findChild<QLineEdit*>(kSalary.name)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace tessaro

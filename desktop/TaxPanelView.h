@@ -13,11 +13,8 @@ class TaxPanelView : public QFrame {
     Q_OBJECT
 public:
     TaxPanelView(QWidget* window, LiveSettings& settings);
-    // Shows the panel with the focus in the salary box.
+    // Shows the panel (the focus rule then gives the salary box the keys).
     void open();
-
-signals:
-    void closed();
 
 private:
     TaxPanel m_tax;

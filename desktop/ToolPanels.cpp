@@ -2,6 +2,7 @@
 
 #include "desktop/ConstantsGrid.h"
 #include "desktop/FormulaPanelView.h"
+#include "desktop/KeyboardFocus.h"
 #include "desktop/MainWindow.h"
 #include "desktop/TaxPanelView.h"
 #include "desktop/UnitWindow.h"
@@ -48,26 +49,21 @@ void ToolPanels::openFormulaPanel() {
     if (!m_formula) {
         m_formula = new FormulaPanelView(&m_window, m_core.calculator());
         connect(m_formula, &FormulaPanelView::calculated, &m_window, &MainWindow::syncScreen);
-        connect(m_formula, &FormulaPanelView::closed, this, &ToolPanels::panelClosed);
+        m_window.keyboardFocus().addPanel(m_formula, m_formula->findChild<QWidget*>("input_gs"),
+                                          KeyboardFocus::Map::Off);
     }
-    m_window.setKeyPreview(false);
     m_formula->open();
+    m_window.keyboardFocus().panelOpened(m_formula);
 }
 
 void ToolPanels::openTaxPanel() {
     if (!m_tax) {
         m_tax = new TaxPanelView(&m_window, m_window.liveSettings());
-        connect(m_tax, &TaxPanelView::closed, this, &ToolPanels::panelClosed);
+        m_window.keyboardFocus().addPanel(m_tax, m_tax->findChild<QWidget*>("LabeledEdit1"),
+                                          KeyboardFocus::Map::Off);
     }
-    m_window.setKeyPreview(false);
     m_tax->open();
-}
-
-void ToolPanels::panelClosed() {
-    const bool boxesOpen = (m_formula && m_formula->isVisible()) || (m_tax && m_tax->isVisible());
-    if (boxesOpen) return;
-    m_window.setKeyPreview(true);
-    m_window.setFocus(Qt::OtherFocusReason);
+    m_window.keyboardFocus().panelOpened(m_tax);
 }
 
 ConstantsGrid* ToolPanels::constants() {
@@ -90,6 +86,7 @@ UnitWindow* ToolPanels::units() {
                 m_units->refilled();
             });
         m_units->move(m_window.pos() + kUnitWindowMade);
+        m_window.keyboardFocus().addView(m_units.get());
     }
     return m_units.get();
 }

@@ -44,8 +44,6 @@ public:
 private:
     ConstantsGrid* constants();
     UnitWindow* units();
-    // The keyboard works the calculator again once no panel with edit boxes is open.
-    void panelClosed();
 
     MainWindow& m_window;
     CalculatorCore& m_core;

@@ -90,11 +90,12 @@ QLabel* label(QWidget* parent, const char* name, const char* text, QRect at, con
 
 UnitWindow::UnitWindow(const UnitTable& table, std::function<bool()> decimal,
                        std::function<void(int, int)> select)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    // A click on it never takes the keyboard from the calculator: the window manager is told
+    // the window takes no input.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName("Form2");
     setWindowTitle("Tessaro");
     setFixedSize(400, 398);
-    // The calculator keeps the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(songti(11));
 

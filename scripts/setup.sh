@@ -20,6 +20,8 @@ packages=(
   # The window beneath: the process of a window (X-Resource); editors, terminals and a window
   # manager without EWMH stacking to test it against.
   featherpad termit zutty alacritty
+  # The screen reader test: Orca speaking through speech-dispatcher and espeak-ng.
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -35,6 +35,11 @@ class PanelsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<MainWindow> m_window;
+    // Where the X server would send a typed key: the window's focused control.
+    QWidget* keyTarget() const {
+        QWidget* f = m_window->focusWidget();
+        return f ? f : m_window.get();
+    }
     std::unique_ptr<DialogWatchdog> m_watchdog;
 
     // A window on a configuration folder of its own, or on the last one again.
@@ -185,8 +190,8 @@ private slots:
         QCOMPARE(input->text(), QString("SIN(30)7"));
         QCOMPARE(lcd(), std::string("-0.988031624092862").substr(0, 14));
         click(child<QToolButton>("SpeedButton5"));
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTest::keyClick(m_window.get(), Qt::Key_7);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(), Qt::Key_7);
         QCOMPARE(lcd(), std::string("7"));
     }
 
@@ -201,7 +206,7 @@ private slots:
         QTest::keyClick(input, Qt::Key_4);
         QCOMPARE(lcd(), std::string("0."));
         click(child<QToolButton>("SpeedButton5"));
-        QTest::keyClick(m_window.get(), Qt::Key_4);
+        QTest::keyClick(keyTarget(), Qt::Key_4);
         QCOMPARE(lcd(), std::string("4"));
     }
 
@@ -233,7 +238,7 @@ private slots:
         QCOMPARE(child<QLineEdit>("LabeledEdit4")->text(), QString("246.6655"));
         click(child<QPushButton>("BitBtn2"));
         QVERIFY(!panel->isVisible());
-        QTest::keyClick(m_window.get(), Qt::Key_9);
+        QTest::keyClick(keyTarget(), Qt::Key_9);
         QCOMPARE(lcd(), std::string("9"));
 
         start(true);

@@ -33,6 +33,11 @@ class TrayHotkeyTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<MainWindow> m_window;
+    // Where the X server would send a typed key: the window's focused control.
+    QWidget* keyTarget() const {
+        QWidget* f = m_window->focusWidget();
+        return f ? f : m_window.get();
+    }
     std::unique_ptr<DialogWatchdog> m_watchdog;
     platform::FakeGlobalHotkey* m_hotkey = nullptr;
     platform::FakeNotificationArea* m_area = nullptr;
@@ -261,7 +266,7 @@ private slots:
         QCOMPARE(lcd->mapToGlobal(QPoint()), lcdOnScreen);
         QCOMPARE(lcd->pos(), QPoint(14, 18));
         QVERIFY(!m_window->unitWindow()->isVisible());
-        QTest::keyClick(m_window.get(), Qt::Key_7); // the keyboard still works
+        QTest::keyClick(keyTarget(), Qt::Key_7); // the keyboard still works
         QCOMPARE(m_window->calculator().screen().lcd, std::string("7"));
 
         // The edges count in the whole calculator's coordinates: its top is the window's, less 25.

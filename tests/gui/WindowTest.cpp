@@ -36,6 +36,11 @@ class WindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<MainWindow> m_window;
+    // Where the X server would send a typed key: the window's focused control.
+    QWidget* keyTarget() const {
+        QWidget* f = m_window->focusWidget();
+        return f ? f : m_window.get();
+    }
 
     QString settingsText() const {
         QFile f(m_config->path() + "/Tessaro/Lumeric.ini");
@@ -119,7 +124,10 @@ private slots:
             const QString name = a->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty() && name != k.name, k.name);
             if (k.id == KeyId::Image5) continue;
-            QCOMPARE(a->role(), QAccessible::Button);
+            // The voice and angle keys are switches: check boxes that say where they stand.
+            const bool toggle = k.id == KeyId::voice || k.id == KeyId::jd_hd;
+            QCOMPARE(a->role(), toggle ? QAccessible::CheckBox : QAccessible::Button);
+            if (toggle) QVERIFY2(a->state().checkable && a->state().checked, k.name);
             QVERIFY(a->state().focusable);
         }
         auto press = [this](const char* spoken) {
@@ -147,15 +155,18 @@ private slots:
         QCOMPARE(lcd(), std::string("17"));
     }
 
-    // Tab walks the keys as they are read; Space presses the one that has the focus, and the
+    // Tab walks the LCD, the base switch and the keys as they are read; Space presses the key
+    // that has the focus, Shift+Space gives its right button, Enter stays Equals, and the
     // calculator's own keys keep working meanwhile.
     void tabReachesTheKeysInReadingOrder() {
         start();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        // Until the user tabs, the window itself has the focus: Enter is Equals, not a key.
-        QCOMPARE(QApplication::focusWidget(), m_window.get());
-        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        // Until the user tabs, the LCD has the focus: Enter is Equals, not a key.
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("screen_font"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Image5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* first = QApplication::focusWidget();
         QVERIFY(first);
         // The top row: M÷, the voice key, then backspace.
@@ -168,6 +179,19 @@ private slots:
         QCOMPARE(lcd(), std::string("7"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // backspace
         QCOMPARE(lcd(), std::string("0"));
+        // 1 + 2, Enter on the focused backspace key: Equals.
+        for (Qt::Key k : {Qt::Key_1, Qt::Key_Plus, Qt::Key_2, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QCOMPARE(lcd(), std::string("3"));
+        // Shift+Space on sin: its right button, sin⁻¹.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QTest::keyClicks(QApplication::focusWidget(), "0.5");
+        QWidget* sin = m_window->findChild<QWidget*>("ksin");
+        sin->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sin, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(lcd(), std::string("30"));
+        QTest::keyClick(sin, Qt::Key_Space);
+        QCOMPARE(lcd(), std::string("0.5"));
     }
 
     void mouseComputesAndTheLcdShowsTheGlyphs() {
@@ -234,33 +258,33 @@ private slots:
 
     void keyboardReachesTheSameKeys() {
         start();
-        QTest::keyClick(m_window.get(), Qt::Key_7);
-        QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::KeypadModifier);
-        QTest::keyClick(m_window.get(), Qt::Key_Asterisk); // Shift+8 is the digit 8
-        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_7);
+        QTest::keyClick(keyTarget(), Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Asterisk); // Shift+8 is the digit 8
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QCOMPARE(lcd(), std::string("15"));
         // The main keyboard's slash does nothing; the keypad's divides.
-        QTest::keyClick(m_window.get(), Qt::Key_Slash);
+        QTest::keyClick(keyTarget(), Qt::Key_Slash);
         QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::None);
-        QTest::keyClick(m_window.get(), Qt::Key_Slash, Qt::KeypadModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Slash, Qt::KeypadModifier);
         QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Div);
         // Ctrl alone works the memory keys, with a face for 100 ms.
-        QTest::keyClick(m_window.get(), Qt::Key_3);
-        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_3);
+        QTest::keyClick(keyTarget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(static_cast<double>(m_window->calculator().state().memoryValue), 3.0);
         auto* ms = m_window->findChild<KeyWidget*>("ms");
         QVERIFY(!ms->face().isNull());
         QTRY_COMPARE(ms->face(), m_window->releasedSkin().copy(ms->geometry()));
         // Ctrl+Shift with + is the add key, not memory add.
-        QTest::keyClick(m_window.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Add);
         // Letters are hexadecimal digits only in hexadecimal.
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTest::keyClick(m_window.get(), Qt::Key_A);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(), Qt::Key_A);
         QCOMPARE(lcd(), std::string("0."));
-        QTest::keyClick(m_window.get(), Qt::Key_PageDown);
-        QTest::keyClick(m_window.get(), Qt::Key_9);
-        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QTest::keyClick(keyTarget(), Qt::Key_PageDown);
+        QTest::keyClick(keyTarget(), Qt::Key_9);
+        QTest::keyClick(keyTarget(), Qt::Key_Backspace);
         QCOMPARE(lcd(), std::string("0"));
     }
 
@@ -477,10 +501,10 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QTest::keyPress(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
-        QTest::keyRelease(m_window.get(), Qt::Key_Escape);
+        QTest::keyRelease(keyTarget(), Qt::Key_Escape);
         QVERIFY(m_window->isVisible());
         // A whole press and release still closes it.
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
         QVERIFY(!m_window->isVisible());
     }
 
@@ -575,9 +599,9 @@ private slots:
 
     void escapeAndF1() {
         start("[Setup]\nDevice_ESC_zero=0\nDevice_ESC_exit=0\n");
-        QTest::keyClick(m_window.get(), Qt::Key_F1);
+        QTest::keyClick(keyTarget(), Qt::Key_F1);
         QVERIFY(m_window->helpWindow()->isVisible());
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
         QVERIFY(!m_window->isVisible());
     }
 };

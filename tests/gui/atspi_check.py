@@ -65,7 +65,7 @@ def check_keys(app):
     unnamed = [b.name for b in buttons if not b.name or b.name in INTERNAL]
     check(f"every push button has a name a person understands {unnamed[:5]}", not unnamed)
     by_name = {b.name: b for b in buttons}
-    lcd = next((n for n in walk(app) if n.getRoleName() in ("label", "static") and n.description is not None
+    lcd = next((n for n in walk(app) if n.getRoleName() in ("text", "label", "static") and n.description is not None
                 and n.name and n.name[0].isdigit()), None)
     check("the LCD is a text that reads as the number shown", lcd is not None and lcd.name == "0")
     if lcd is None:

@@ -1,0 +1,97 @@
+#pragma once
+// Where the next typed key goes. Every window, panel and box of the program follows this one
+// rule, and focus is decided nowhere else:
+//
+//  1. A panel of the calculator window (formula, income tax, settings) has the keys from its
+//     opening on, while it is open and can be seen (compact mode hides the panels): its first
+//     box when it opens, then the control of it the user last went to. Of several, the one the
+//     user opened or went into last.
+//  2. With no such panel, the keys work the calculator: the control the user moved to with Tab,
+//     or the LCD (Enter is Equals there, and a screen reader reads the number).
+//  3. Nothing else keeps them. A click on the calculator beside a panel, on a panel's button or
+//     on a box that cannot be typed into, on the unit window or the constants table leaves them
+//     where 1 and 2 say; a panel closed (by its button, by Esc or by a click on the body), a
+//     message box or the help window closed, compact mode switched: each gives them back there,
+//     also to the X server when the window manager gives them to nobody.
+//  4. Inside a panel, Tab and Shift+Tab go round its own controls, Esc closes it, Enter on its
+//     focused button presses that button.
+//
+// The calculator's keyboard map (key preview) is on unless rule 1 gives the keys to a panel
+// with boxes of its own; the settings panel keeps the map on.
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tessaro {
+
+class MainWindow;
+class KeyboardInput;
+
+class KeyboardFocus : public QObject {
+    Q_OBJECT
+public:
+    enum class Map { Off, On }; // the keyboard map while the panel has the keys
+
+    KeyboardFocus(MainWindow& window, KeyboardInput& map);
+    ~KeyboardFocus() override;
+
+    // A panel of the calculator window that takes the keys while open, into `first` at opening
+    // (null: the first control Tab reaches in it).
+    void addPanel(QWidget* panel, QWidget* first, Map map);
+    // A window of the calculator's own that a click never leaves the keys in (the unit window).
+    void addView(QWidget* window);
+    // The panel was just shown: the keys go into its first box.
+    void panelOpened(QWidget* panel);
+    // The window shows for the first time: the keyboard map may work from now on.
+    void start();
+
+    // Puts the keys where the rule says, inside the program.
+    void settle();
+    // The same, and the window asks the X server for the keyboard too.
+    void bringBack(bool insist = true);
+    // The panel that has the keys now, if any.
+    QWidget* panelWithKeys() const;
+    // The user has moved with Tab: focus frames are worth showing.
+    bool tabbed() const { return m_tabbed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Panel {
+        QPointer<QWidget> widget;
+        QPointer<QWidget> first;
+        QPointer<QWidget> last; // where the user went in it
+        Map map;
+        unsigned long long used = 0; // when opened or gone into, to order them
+    };
+    Panel* panelOf(const QWidget* w);
+    // Its first box, or else the first control Tab reaches in it.
+    static QWidget* firstOf(Panel& p);
+    Panel* reachable(); // the panel of rule 1
+    bool allowed(const QWidget* w);
+    QWidget* home();
+    void applyMap();
+    void focusChanged(QWidget* old, QWidget* now);
+    bool panelKey(QWidget* focus, Panel& panel, const QKeyEvent* e);
+    // Asks for the keyboard once the events at hand are done; `always` after a click on a view,
+    // else only when no window of the program has it.
+    void scheduleBack(bool always);
+    bool isView(const QWidget* window) const;
+
+    MainWindow& m_window;
+    KeyboardInput& m_map;
+    std::vector<Panel> m_panels;
+    std::vector<QPointer<QWidget>> m_views;
+    QPointer<QWidget> m_calculatorFocus; // where the keys were on the calculator itself
+    unsigned long long m_clock = 0;
+    bool m_started = false;
+    bool m_tabbed = false;
+    bool m_backScheduled = false;
+    bool m_backAlways = false;
+};
+
+} // namespace tessaro
