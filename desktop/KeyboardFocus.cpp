@@ -97,7 +97,8 @@ bool KeyboardFocus::allowed(const QWidget* w) {
     if (reachable()) return own && !own->widget->isHidden();
     if (own) return false; // open, but cut off by compact mode
     if (!m_window.drag().compact() || w == &m_window) return true;
-    return CompactMode::outline().contains(QRect(w->mapTo(&m_window, QPoint()), w->size()));
+    // Compact mode shrinks the window to the read-out: what lies outside it is cut off.
+    return m_window.rect().contains(QRect(w->mapTo(&m_window, QPoint()), w->size()));
 }
 
 QWidget* KeyboardFocus::home() {
