@@ -14,12 +14,9 @@ build=$(realpath "${1:-build}")
 count=${2:-60}
 kind=${3:-pulse}
 src=$PWD
-XVFB_FIRST_DISPLAY=75
 source scripts/xvfb-session.sh
 source tests/gui/sound_servers.sh
-start_voice_server "$kind"
-record "$work/voice.raw"
-start_calculator "$build" || { echo "the calculator window did not appear"; exit 1; }
+voice_session "$kind" "$build"
 /usr/bin/python3 tests/gui/voice_keys.py "$work/voice.raw" "$work/keys.log" --seed 5 --count "$count" --pace 0.5 0.7 &
 keys_pid=$!
 sleep 5

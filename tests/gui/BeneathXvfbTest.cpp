@@ -7,6 +7,7 @@
 #include "desktop/WindowBeneathLink.h"
 #include "platform/X11WindowBeneath.h"
 #include "platform/X11WindowState.h"
+#include "tests/gui/XTools.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,16 +32,7 @@ using namespace tessaro;
 
 namespace {
 
-// For a broken program; a slow one, under the sanitizers on a busy machine, must still make it.
-constexpr int kDeadlineMs = 30000;
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(kDeadlineMs);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-void xdotool(const QStringList& args) { run("xdotool", args); }
+using namespace tessaro::xtest;
 
 // A window of another program, by its title; 0 when none shows before the deadline.
 platform::WindowId windowNamed(const QString& pattern) {

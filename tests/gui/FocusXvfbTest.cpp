@@ -8,6 +8,7 @@
 #include "desktop/ToolPanels.h"
 #include "desktop/UnitWindow.h"
 #include "tests/gui/DialogGuard.h"
+#include "tests/gui/XTools.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,7 +29,7 @@ using namespace tessaro;
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+using namespace tessaro::xtest;
 
 // A helper's failed check ends the test there, not only the helper.
 #define STEP(...)                                                                                  \
@@ -37,13 +38,6 @@ constexpr int kDeadlineMs = 10000;
         if (QTest::currentTestFailed()) return;                                                    \
     } while (false)
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(kDeadlineMs);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-void xdotool(const QStringList& args) { run("xdotool", args); }
 QStringList at(QPoint p) { return {"mousemove", QString::number(p.x()), QString::number(p.y())}; }
 
 // The window the X server sends keys to.

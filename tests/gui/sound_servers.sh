@@ -4,6 +4,8 @@
 #   start_voice_server pulse|pipewire   starts it (again, after stop_voice_server)
 #   stop_voice_server                   ends it, the recording with it
 #   record FILE                         records the null sink's monitor into FILE; sets `recorder`
+#   voice_session KIND BUILD            the server, its recording in "$work/voice.raw" and the
+#                                       calculator of BUILD, which has the keyboard focus
 # Fails when the server or its sink does not come up within 10 s.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"
@@ -74,4 +76,12 @@ record() {
   pids+=("$recorder")
   # Recording once the first samples arrive.
   for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.05; done
+}
+
+voice_session() {
+  start_voice_server "$1" || exit 1
+  record "$work/voice.raw"
+  start_calculator "$2" || exit 1
+  calculator_focused() { [ "$(xdotool getwindowfocus)" = "$calc" ]; }
+  wait_for calculator_focused || true
 }

@@ -9,13 +9,9 @@ build=$(realpath "${1:-build}")
 minutes=${2:-3}
 kind=${3:-pulse}
 src=$PWD
-XVFB_FIRST_DISPLAY=80
 source scripts/xvfb-session.sh
 source tests/gui/sound_servers.sh
-start_voice_server "$kind"
-record "$work/voice.raw"
-start_calculator "$build" || { echo "the calculator window did not appear"; exit 1; }
-for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$calc" ] && break; sleep 0.1; done
+voice_session "$kind" "$build"
 count=$((minutes * 60))
 echo "$count keys about 1 s apart under $kind"
 /usr/bin/python3 tests/gui/voice_keys.py "$work/voice.raw" "$work/keys.log" --seed 7 --count "$count" --pace 0.9 1.1
