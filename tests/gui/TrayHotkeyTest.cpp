@@ -284,9 +284,9 @@ private slots:
         QCOMPARE(m_window->pos(), QPoint(280, 55));
         QTest::mouseRelease(lcd, Qt::LeftButton, {}, grip);
 
-        // A panel opened while compact stands where it belongs once the calculator is whole.
+        // A panel opened while compact gives the whole calculator back around the read-out, the
+        // panel where it belongs.
         m_window->popupMenu()->findChild<QAction*>("N12")->trigger();
-        QTest::mouseDClick(lcd, Qt::LeftButton, {}, grip);
         QCOMPARE(m_window->mask(), full);
         QCOMPARE(m_window->geometry(), QRect(QPoint(260, 30), MainWindow::fullSize()));
         QCOMPARE(lcd->pos(), QPoint(34, 43));
