@@ -115,6 +115,9 @@ if ! wait_for display_given || ! grep -qx '[0-9][0-9]*' "$work/display"; then
   exit 1
 fi
 export DISPLAY=":$(cat "$work/display")"
+# The tests tap keys through XTEST; on a busy machine the release can come later than the
+# server's auto-repeat delay, which then types the key a second time.
+xset r off
 
 # The window manager, ready once it manages windows: it has selected the root's redirection,
 # and (all but twm, which predates the EWMH) its _NET_SUPPORTING_WM_CHECK names a live window;
