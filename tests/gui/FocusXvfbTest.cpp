@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -70,11 +71,16 @@ public:
 private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (answered || !box || !box->isActiveWindow()) return;
+        if (answered || !box || !box->isVisible()) return;
+        if (!m_seen.isValid()) m_seen.start();
+        // A box the window manager has not activated yet is waited for a while, then clicked,
+        // as a person would: Return would go to whatever has the keyboard.
+        const bool active = box->isActiveWindow();
+        if (!active && m_seen.elapsed() < 3000) return;
         answered = true;
         text = box->text();
         QStringList args{"key", "Return"};
-        if (m_byClick) {
+        if (m_byClick || !active) {
             QAbstractButton* ok = box->buttons().value(0);
             args = at(ok->mapToGlobal(ok->rect().center())) + QStringList{"click", "1"};
         }
@@ -82,6 +88,7 @@ private:
     }
     bool m_byClick;
     QTimer m_timer;
+    QElapsedTimer m_seen;
 };
 
 } // namespace
