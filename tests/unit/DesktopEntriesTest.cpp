@@ -198,6 +198,18 @@ TEST(DesktopEntries, TheRedirectedEntryKeepsEveryOtherKey) {
     EXPECT_EQ(IniText(*bare).value("Desktop Entry", "DBusActivatable"), std::nullopt);
 }
 
+// What a shell command prints on its standard output.
+std::string outputOf(const std::string& command) {
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return "popen failed";
+    std::string text;
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, out))
+        text.append(buf, n);
+    ::pclose(out);
+    return text;
+}
+
 // Runs a desktop entry's Exec line as a launcher does (string escapes, then the shell's
 // quoting, then the field codes dropped) and returns what the started program printed.
 std::string runExec(const std::string& exec, const std::string& path) {
@@ -212,14 +224,7 @@ std::string runExec(const std::string& exec, const std::string& path) {
             command += exec[i];
         }
     }
-    FILE* out = ::popen(("PATH='" + path + ":/usr/bin:/bin' " + command).c_str(), "r");
-    if (!out) return "popen failed";
-    std::string text;
-    char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, out))
-        text.append(buf, n);
-    ::pclose(out);
-    return text;
+    return outputOf("PATH='" + path + ":/usr/bin:/bin' " + command);
 }
 
 void writeScript(const std::string& path, const std::string& says) {
@@ -381,13 +386,7 @@ std::string gioSays(const std::string& root, const std::string& id, bool launch)
                                 "/home/data' XDG_DATA_DIRS='" + root +
                                 "/system' /usr/bin/python3 '" + script + "' '" + id + "'" +
                                 (launch ? " '" + marker + "'" : "") + " 2>&1";
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return "popen failed";
-    std::string text;
-    char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, out))
-        text.append(buf, n);
-    ::pclose(out);
+    std::string text = outputOf(command);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;

@@ -76,6 +76,15 @@ struct DeliveryCase {
     bool terminal = false;           // the window beneath is a terminal
 };
 
+// Lines "TIME what" with TIME counted from t0.
+std::vector<std::string> relativeTo(long long t0, std::vector<std::string> lines) {
+    for (std::string& l : lines) {
+        const size_t sp = l.find(' ');
+        l = std::to_string(std::stoll(l.substr(0, sp)) - t0) + l.substr(sp);
+    }
+    return lines;
+}
+
 TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
     const DeliveryCase cases[] = {
         {"characters, then space and Enter",
@@ -142,13 +151,7 @@ TEST_F(OutputSequencerTest, DeliversInTheChosenFormWithItsPauses) {
         EXPECT_TRUE(sequencer->busy());
         clock.drain();
         EXPECT_FALSE(sequencer->busy());
-        auto relative = [t0](std::vector<std::string> lines) {
-            for (std::string& l : lines) {
-                const size_t sp = l.find(' ');
-                l = std::to_string(std::stoll(l.substr(0, sp)) - t0) + l.substr(sp);
-            }
-            return lines;
-        };
+        auto relative = [t0](std::vector<std::string> lines) { return relativeTo(t0, lines); };
         EXPECT_EQ(relative(beneath.described()), c.calls);
         EXPECT_EQ(relative(events), c.events);
     }
@@ -371,13 +374,7 @@ TEST_F(GrabTest, TakesTheSelectionTheUserSees) {
         sequencer->grab(characters(false, false));
         clock.drain();
         EXPECT_FALSE(sequencer->busy());
-        auto relative = [t0](std::vector<std::string> lines) {
-            for (std::string& l : lines) {
-                const size_t sp = l.find(' ');
-                l = std::to_string(std::stoll(l.substr(0, sp)) - t0) + l.substr(sp);
-            }
-            return lines;
-        };
+        auto relative = [t0](std::vector<std::string> lines) { return relativeTo(t0, lines); };
         EXPECT_EQ(relative(beneath.described()), c.calls);
         EXPECT_EQ(relative(events), c.events);
     }
