@@ -1,5 +1,5 @@
 // The yardstick for start-up time and memory: a frameless 432 × 439 window showing one picture.
-#include "desktop/FirstPaintReport.h"
+#include "desktop/window/FirstPaintReport.h"
 
 #include <QApplication>
 #include <QLabel>

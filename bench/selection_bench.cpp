@@ -2,7 +2,7 @@
 // (bench/grab.sh runs it under Xvfb): a selection of 1, 10 and 50 MB of numbers, read with the
 // calculator's limit (refused whole past it) and read in full (how the reading itself scales).
 // Each read is pumped as the event loop does: when the socket is readable.
-#include "desktop/WindowBeneathLink.h"
+#include "desktop/integration/WindowBeneathLink.h"
 #include "platform/X11Selection.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // the LCD; each tool's first opening on a fresh window (made, shown and painted); a refill of
 // the unit table with its window open (the eleven columns written, the window told, the grid
 // repainted).
-#include "desktop/MainWindow.h"
-#include "desktop/ToolPanels.h"
-#include "desktop/UnitWindow.h"
+#include "desktop/panels/ToolPanels.h"
+#include "desktop/panels/UnitWindow.h"
+#include "desktop/window/MainWindow.h"
 #include "tools/UnitTable.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Tessaro: the calculator window.
-#include "desktop/FirstPaintReport.h"
-#include "desktop/MainWindow.h"
-#include "desktop/Preloader.h"
+#include "desktop/pictures/Preloader.h"
+#include "desktop/window/FirstPaintReport.h"
+#include "desktop/window/MainWindow.h"
 #include "platform/CommandLine.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // window clicked through the X server, mousepad beneath it as the editor, and real editors and
 // terminals as the programs × cases tables say. What an editor holds is read back from the file
 // it saves, what a terminal gets from the file its `cat` writes.
-#include "desktop/Controls.h"
-#include "desktop/MainWindow.h"
-#include "desktop/WindowBeneathLink.h"
+#include "desktop/integration/WindowBeneathLink.h"
+#include "desktop/window/Controls.h"
+#include "desktop/window/MainWindow.h"
 #include "platform/X11WindowBeneath.h"
 #include "platform/X11WindowState.h"
 #include "tests/gui/XTools.h"

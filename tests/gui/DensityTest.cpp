@@ -1,10 +1,10 @@
 // The window at its screen's device pixel ratio: the pictures of that ratio's set, drawn one to
 // one, while places and clicks stay logical. Run at QT_SCALE_FACTOR=2 and 1.5, and on two
 // offscreen screens of ratios 1 and 2 that the window moves between.
-#include "desktop/Controls.h"
-#include "desktop/MainWindow.h"
-#include "desktop/PictureDensity.h"
-#include "desktop/Resources.h"
+#include "desktop/pictures/PictureDensity.h"
+#include "desktop/pictures/Resources.h"
+#include "desktop/window/Controls.h"
+#include "desktop/window/MainWindow.h"
 #include "tests/gui/DialogGuard.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // and types through the X server (xdotool), as on a desktop, and the test reads where the text
 // went: the panel's box or the calculator's display. Openbox gives no window the keyboard when a
 // dialog closes, so what the X server calls focused is checked too.
-#include "desktop/FormulaPanelView.h"
-#include "desktop/MainWindow.h"
-#include "desktop/TaxPanelView.h"
-#include "desktop/ToolPanels.h"
-#include "desktop/UnitWindow.h"
+#include "desktop/panels/FormulaPanelView.h"
+#include "desktop/panels/TaxPanelView.h"
+#include "desktop/panels/ToolPanels.h"
+#include "desktop/panels/UnitWindow.h"
+#include "desktop/window/MainWindow.h"
 #include "tests/gui/DialogGuard.h"
 #include "tests/gui/XTools.h"
 

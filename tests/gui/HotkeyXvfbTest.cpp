@@ -1,8 +1,8 @@
 // The hotkey's settings on a real X server with a notification area (run by xvfb_run.sh under
 // icewm): keys pressed as a user would, through xdotool, reach the grab on the root window.
-#include "desktop/MainWindow.h"
-#include "desktop/SettingsPanel.h"
-#include "desktop/TrayAndHotkey.h"
+#include "desktop/integration/TrayAndHotkey.h"
+#include "desktop/settings/SettingsPanel.h"
+#include "desktop/window/MainWindow.h"
 #include "platform/X11GlobalHotkey.h"
 #include "tests/gui/DialogGuard.h"
 

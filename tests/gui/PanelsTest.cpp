@@ -1,12 +1,12 @@
 // The formula panel, the income tax panel, the constants table and the unit window on the real
 // window, offscreen, found by object name and worked with the mouse and the keyboard.
-#include "desktop/ConstantsGrid.h"
-#include "desktop/FormulaPanelView.h"
-#include "desktop/MainWindow.h"
-#include "desktop/PanelLook.h"
-#include "desktop/TaxPanelView.h"
-#include "desktop/ToolPanels.h"
-#include "desktop/UnitWindow.h"
+#include "desktop/panels/ConstantsGrid.h"
+#include "desktop/panels/FormulaPanelView.h"
+#include "desktop/panels/PanelLook.h"
+#include "desktop/panels/TaxPanelView.h"
+#include "desktop/panels/ToolPanels.h"
+#include "desktop/panels/UnitWindow.h"
+#include "desktop/window/MainWindow.h"
 #include "tests/gui/DialogGuard.h"
 
 #include <QAccessible>

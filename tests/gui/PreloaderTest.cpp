@@ -1,6 +1,6 @@
 // The preloader runs as the program runs it: started before the application object, so its
 // worker touches Qt before Qt knows which thread is the main one.
-#include "desktop/Preloader.h"
+#include "desktop/pictures/Preloader.h"
 
 #include <QApplication>
 #include <atomic>

@@ -1,10 +1,10 @@
 // Putting the calculator away and back, the hotkey's settings, compact mode and the two desktop
 // menu commands, offscreen: the hotkey and the notification area are the platform fakes, and
 // the files go into a temporary home.
-#include "desktop/Controls.h"
-#include "desktop/MainWindow.h"
-#include "desktop/SettingsPanel.h"
-#include "desktop/TrayAndHotkey.h"
+#include "desktop/integration/TrayAndHotkey.h"
+#include "desktop/settings/SettingsPanel.h"
+#include "desktop/window/Controls.h"
+#include "desktop/window/MainWindow.h"
 #include "platform/Fakes.h"
 #include "platform/IniFile.h"
 #include "tests/gui/DialogGuard.h"

@@ -1,8 +1,8 @@
 // The real window, driven offscreen by object name with the mouse and the keyboard.
-#include "desktop/Controls.h"
-#include "desktop/MainWindow.h"
-#include "desktop/SettingsPanel.h"
-#include "desktop/WindowBeneathLink.h"
+#include "desktop/integration/WindowBeneathLink.h"
+#include "desktop/settings/SettingsPanel.h"
+#include "desktop/window/Controls.h"
+#include "desktop/window/MainWindow.h"
 #include "platform/Fakes.h"
 #include "tests/gui/DialogGuard.h"
 

@@ -1,7 +1,7 @@
 // The drag step with the compact read-out's edge rules, on a 1024 × 768 screen: H − 135 = 633,
 // H − 116 = 652, H − 140 = 628, H − 92 = 676; W − 430 = 594, W − 408 = 616, W − 440 = 584,
 // W − 388 = 636.
-#include "desktop/Docking.h"
+#include "presentation/Docking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,224 @@
+#include "desktop/window/KeyboardFocus.h"
+
+#include "desktop/window/CompactMode.h"
+#include "desktop/window/KeyboardInput.h"
+#include "desktop/window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWindow>
+
+namespace tessaro {
+namespace {
+
+bool within(const QWidget* outer, const QWidget* w) {
+    return w && outer && (w == outer || outer->isAncestorOf(w));
+}
+
+// The next control of the panel that Tab reaches, going round.
+QWidget* nextInPanel(QWidget* panel, QWidget* from, bool forward) {
+    for (QWidget* w = from;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from) return from;
+        if (panel->isAncestorOf(w) && w->isVisibleTo(panel) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            return w;
+    }
+}
+
+} // namespace
+
+KeyboardFocus::KeyboardFocus(MainWindow& window, KeyboardInput& map)
+    : QObject(&window), m_window(window), m_map(map) {
+    // Installed after the keyboard map: it sees a panel's keys first.
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &KeyboardFocus::focusChanged);
+}
+
+KeyboardFocus::~KeyboardFocus() { qApp->removeEventFilter(this); }
+
+void KeyboardFocus::addPanel(QWidget* panel, QWidget* first, Map map) {
+    for (auto* button : panel->findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
+    m_panels.push_back({panel, first, nullptr, map});
+}
+
+void KeyboardFocus::addView(QWidget* window) { m_views.emplace_back(window); }
+
+void KeyboardFocus::start() {
+    m_started = true;
+    settle();
+}
+
+void KeyboardFocus::panelOpened(QWidget* panel) {
+    // The panels lie outside the display: one opened in compact mode brings the whole
+    // calculator back.
+    if (m_window.drag().compact()) m_window.compactMode().toggle();
+    for (Panel& p : m_panels) {
+        if (p.widget != panel) continue;
+        p.last = nullptr;
+        p.used = ++m_clock;
+        firstOf(p)->setFocus(Qt::OtherFocusReason);
+    }
+    settle();
+}
+
+QWidget* KeyboardFocus::firstOf(Panel& p) {
+    return p.first ? p.first.data() : nextInPanel(p.widget, p.widget, true);
+}
+
+KeyboardFocus::Panel* KeyboardFocus::panelOf(const QWidget* w) {
+    for (Panel& p : m_panels)
+        if (within(p.widget, w)) return &p;
+    return nullptr;
+}
+
+KeyboardFocus::Panel* KeyboardFocus::reachable() {
+    if (m_window.drag().compact()) return nullptr;
+    Panel* best = nullptr;
+    for (Panel& p : m_panels)
+        if (p.widget && !p.widget->isHidden() && (!best || p.used > best->used)) best = &p;
+    return best;
+}
+
+QWidget* KeyboardFocus::panelWithKeys() const {
+    Panel* p = const_cast<KeyboardFocus*>(this)->reachable();
+    return p ? p->widget.data() : nullptr;
+}
+
+bool KeyboardFocus::allowed(const QWidget* w) {
+    if (!w) return false;
+    if (w->window() != &m_window) return true; // other windows keep their own focus
+    if (!w->isVisibleTo(&m_window)) return false;
+    const Panel* own = panelOf(w);
+    if (reachable()) return own && !own->widget->isHidden();
+    if (own) return false; // open, but cut off by compact mode
+    if (!m_window.drag().compact() || w == &m_window) return true;
+    // Compact mode shrinks the window to the read-out: what lies outside it is cut off.
+    return m_window.rect().contains(QRect(w->mapTo(&m_window, QPoint()), w->size()));
+}
+
+QWidget* KeyboardFocus::home() {
+    if (Panel* p = reachable()) return allowed(p->last) ? p->last.data() : firstOf(*p);
+    return allowed(m_calculatorFocus) ? m_calculatorFocus.data() : m_window.lcd();
+}
+
+void KeyboardFocus::applyMap() {
+    if (!m_started) return;
+    const Panel* p = reachable();
+    m_map.setEnabled(!p || p->map == Map::On);
+}
+
+void KeyboardFocus::settle() {
+    applyMap();
+    if (!allowed(m_window.focusWidget())) home()->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyboardFocus::bringBack(bool insist) { m_window.takeFocus(insist); }
+
+void KeyboardFocus::focusChanged(QWidget*, QWidget* now) {
+    if (!now || now->window() != &m_window) return;
+    if (!allowed(now)) {
+        home()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (Panel* p = panelOf(now)) {
+        p->last = now;
+        p->used = ++m_clock;
+    } else {
+        m_calculatorFocus = now;
+    }
+    applyMap();
+}
+
+bool KeyboardFocus::panelKey(QWidget* focus, Panel& panel, const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+        nextInPanel(panel.widget, focus, forward)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    case Qt::Key_Escape: panel.widget->hide(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+            button->click();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void KeyboardFocus::scheduleBack(bool always) {
+    if (always) m_backAlways = true;
+    if (m_backScheduled) return;
+    m_backScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        const bool insistOnIt = m_backAlways;
+        m_backScheduled = m_backAlways = false;
+        if (!m_window.isVisible()) return;
+        // Another window of the program shown with the keys (help, a second box) keeps them.
+        QWindow* focused = QGuiApplication::focusWindow();
+        if (!insistOnIt && focused && focused->isVisible()) return;
+        bringBack();
+    });
+}
+
+bool KeyboardFocus::isView(const QWidget* window) const {
+    for (const auto& v : m_views)
+        if (v == window) return true;
+    return false;
+}
+
+bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && isView(w->window())) {
+            // A window manager gave a view the keyboard all the same: the key goes on to where
+            // the rule says (taken at its first stop, it visits no other).
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(),
+                             key->isAutoRepeat(), static_cast<quint16>(key->count()));
+            QCoreApplication::sendEvent(home(), &passed);
+            return true;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (event->type() == QEvent::KeyPress && watched == focus) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Tab || k == Qt::Key_Backtab) m_tabbed = true;
+        }
+        if (event->type() != QEvent::KeyPress || !focus || watched != focus ||
+            focus->window() != &m_window)
+            return false;
+        Panel* p = panelOf(focus);
+        return p && p == reachable() && panelKey(focus, *p, static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::Hide: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        // A panel closed with the keys in it: they leave before Qt moves them to whatever
+        // control follows in the window.
+        for (const Panel& p : m_panels)
+            if (p.widget == w && w->isHidden()) settle();
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && w != &m_window && (type == Qt::Window || type == Qt::Dialog))
+            scheduleBack(false);
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && isView(w->window())) scheduleBack(true);
+        return false;
+    }
+    default: return false;
+    }
+}
+
+} // namespace tessaro
