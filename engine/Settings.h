@@ -34,8 +34,13 @@ struct Settings {
     bool autoOutputOn() const { return Device_AutoCopyTo == "1"; }
 };
 
-// The output form of a result typed into the window beneath (menu items N8, N15, N4, N5).
-enum class OutputForm { N8, N15, N4, N5 };
+// The output form of a result typed into the window beneath, with its menu item's name.
+enum class OutputForm {
+    AsShown,         // N8 "阿拉伯数字形式": the text the display shows
+    ChineseNumerals, // N15 "中文大写形式"
+    RmbInWords,      // N4 "人民币中文大写形式": a renminbi amount in Chinese
+    RmbInDigits,     // N5 "人民币阿拉伯数字形式": ￥ and two decimals
+};
 
 enum class SettingKind { Truth, Text };
 
