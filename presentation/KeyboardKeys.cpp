@@ -56,4 +56,9 @@ std::optional<MappedKey> plainKey(int v, bool hexadecimal) {
     return std::nullopt;
 }
 
+int hotkeyKeyCode(const Settings& settings) {
+    const auto code = clampedWholeNumber(settings.Device_HotKey_char, -1, 0x10000);
+    return code ? static_cast<int>(*code) : vk::Key0 + 1;
+}
+
 } // namespace tessaro

@@ -1,6 +1,5 @@
 #include "desktop/integration/TrayAndHotkey.h"
 
-#include "platform/VirtualKeys.h"
 #include "platform/X11GlobalHotkey.h"
 #include "platform/X11WindowState.h"
 
@@ -17,8 +16,6 @@ namespace {
 
 using platform::HotkeyGrab;
 using platform::HotkeyModifier;
-
-constexpr int kDefaultHotkeyKey = vk::Key0 + 1;
 
 struct TrayItem {
     const char* name;
@@ -41,11 +38,6 @@ int screenNumber() {
 }
 
 } // namespace
-
-int hotkeyKeyCode(const Settings& settings) {
-    const auto code = clampedWholeNumber(settings.Device_HotKey_char, -1, 0x10000);
-    return code ? static_cast<int>(*code) : kDefaultHotkeyKey;
-}
 
 TrayAndHotkey::TrayAndHotkey(QWidget& window, LiveSettings& settings, TrayHooks hooks,
                              std::unique_ptr<platform::GlobalHotkey> hotkey,

@@ -6,6 +6,7 @@
 #include "engine/LiveSettings.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/WindowStates.h"
+#include "presentation/KeyboardKeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -24,9 +25,6 @@ struct TrayHooks {
     std::function<void()> takeFocus;   // a window shown again asks for the keys
     std::function<void()> keepOnTop;
 };
-
-// The hotkey's key as a virtual-key code: a stored text that is no number gives 49 (the key 1).
-int hotkeyKeyCode(const Settings& settings);
 
 class TrayAndHotkey : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT

@@ -72,3 +72,26 @@ TEST(KeyboardKeys, CtrlWorksTheMemoryKeys) {
     for (int vk : {0x30, 0x35, 0x41, 0x44, 0x60})
         EXPECT_FALSE(ctrlMemoryKey(vk)) << vk;
 }
+
+TEST(KeyboardKeys, TheHotkeysKeyIsTheStoredCodeOrTheKey1) {
+    struct Case {
+        const char* stored;
+        int code;
+    };
+    const Case cases[] = {
+        {"49", 49},   // the key 1
+        {"116", 116}, // F5
+        {"17", 17},   // Ctrl
+        // No whole number: the key 1.
+        {"abc", 49},
+        {"1.5", 49},
+        {"", 49},
+        // Far too large: no key, and no overflow.
+        {"123456789012345678901234567890", 0x10000},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.Device_HotKey_char = c.stored;
+        EXPECT_EQ(hotkeyKeyCode(s), c.code) << c.stored;
+    }
+}
