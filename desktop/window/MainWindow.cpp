@@ -162,6 +162,8 @@ SettingsPanel* MainWindow::settingsPanel() {
 void MainWindow::reportHotkeyOnPanel() {
     if (!m_panel || !m_tray) return;
     m_panel->showHotkeyState(m_tray->hotkeyState());
+    m_panel->readKeyCodesWith(
+        [tray = m_tray.get()](unsigned keycode) { return tray->virtualKeyOfKey(keycode); });
     connect(m_tray.get(), &TrayAndHotkey::hotkeyGrabbed, m_panel, &SettingsPanel::showHotkeyState,
             Qt::UniqueConnection);
 }
