@@ -15,6 +15,11 @@ public:
         if (above) setAbove(window, true);
         if (skipTaskbar) setSkipTaskbar(window, true);
     }
+    // Asks the window manager to activate the window, as a pager does: also honoured by window
+    // managers that refuse a new window the focus.
+    virtual void requestActivation(WindowId /*window*/) {}
+    // Gives the window the keyboard focus directly, where the window manager did not.
+    virtual void setInputFocus(WindowId /*window*/) {}
 };
 
 class NotificationArea {

@@ -30,6 +30,12 @@ public:
     void setSkipTaskbar(platform::WindowId window, bool on) override;
     // One round trip: start-up waits for it.
     void setBeforeFirstShow(platform::WindowId window, bool above, bool skipTaskbar) override;
+    void requestActivation(platform::WindowId window) override {
+        x11::requestActivation(m_connection, window);
+    }
+    void setInputFocus(platform::WindowId window) override {
+        x11::setInputFocus(m_connection, window);
+    }
 
 private:
     void* m_connection;

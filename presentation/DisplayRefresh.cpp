@@ -39,16 +39,16 @@ void DisplayRefresh::rebuildTape() {
 }
 
 std::string DisplayRefresh::outputForm(const std::string& text, const std::string& shown) const {
-    if (m_form == OutputForm::N8) return shown;
+    if (m_form == OutputForm::AsShown) return shown;
     // A failed calculation has no amount and no words: nothing is typed rather than a
     // made-up ￥0.00 or 人民币零圆整.
     auto v = readNumber(text);
     if (!v) return "";
     switch (m_form) {
-    case OutputForm::N15: return m_ports.numeralWords ? m_ports.numeralWords(text) : "";
-    case OutputForm::N4: return m_ports.amountWords ? m_ports.amountWords(text) : "";
-    case OutputForm::N5: return "￥" + formatTwoDecimals(*v);
-    case OutputForm::N8: break;
+    case OutputForm::ChineseNumerals: return m_ports.numeralWords ? m_ports.numeralWords(text) : "";
+    case OutputForm::RmbInWords: return m_ports.amountWords ? m_ports.amountWords(text) : "";
+    case OutputForm::RmbInDigits: return "￥" + formatTwoDecimals(*v);
+    case OutputForm::AsShown: break;
     }
     return shown;
 }

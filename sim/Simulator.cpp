@@ -103,13 +103,13 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
         } else if (a.rfind("--form", 0) == 0) {
             auto f = value("--form");
             if (f == "N8")
-                out.form = OutputForm::N8;
+                out.form = OutputForm::AsShown;
             else if (f == "N15")
-                out.form = OutputForm::N15;
+                out.form = OutputForm::ChineseNumerals;
             else if (f == "N4")
-                out.form = OutputForm::N4;
+                out.form = OutputForm::RmbInWords;
             else if (f == "N5")
-                out.form = OutputForm::N5;
+                out.form = OutputForm::RmbInDigits;
             else
                 return "--form takes N8, N15, N4 or N5";
         } else if (a.rfind("--eval", 0) == 0) {

@@ -30,7 +30,7 @@ private:
 
 struct Options {
     Settings settings;
-    OutputForm form = OutputForm::N8;
+    OutputForm form = OutputForm::AsShown;
     bool trace = false;
     bool manualClock = false;        // without it, every token waits until the read-out is done
     std::optional<std::string> eval; // a formula for the formula panel

@@ -1,7 +1,5 @@
 #include "desktop/integration/TrayAndHotkey.h"
 
-#include "desktop/panels/ToolPanels.h"
-#include "desktop/window/MainWindow.h"
 #include "platform/X11GlobalHotkey.h"
 #include "platform/X11WindowState.h"
 
@@ -19,18 +17,16 @@ namespace {
 using platform::HotkeyGrab;
 using platform::HotkeyModifier;
 
-constexpr int kDefaultHotkeyKey = 49; // the key 1
-
 struct TrayItem {
     const char* name;
     const char* caption;
-    void (*run)(TrayAndHotkey&, MainWindow&);
+    void (*run)(TrayAndHotkey&, QWidget&);
 };
 
 const TrayItem kTrayItems[] = {
-    {"N20", "显示计算器", [](TrayAndHotkey& t, MainWindow&) { t.showFromTray(false); }},
+    {"N20", "显示计算器", [](TrayAndHotkey& t, QWidget&) { t.showFromTray(false); }},
     // Ends the program at once: the exit question is only for the calculator's own close.
-    {"N21", "关闭计算器", [](TrayAndHotkey&, MainWindow& w) { w.close(); }},
+    {"N21", "关闭计算器", [](TrayAndHotkey&, QWidget& w) { w.close(); }},
 };
 
 // The X screen of $DISPLAY (":0.1" is screen 1), whose notification area is ours.
@@ -43,15 +39,11 @@ int screenNumber() {
 
 } // namespace
 
-int hotkeyKeyCode(const Settings& settings) {
-    const auto code = clampedWholeNumber(settings.Device_HotKey_char, -1, 0x10000);
-    return code ? static_cast<int>(*code) : kDefaultHotkeyKey;
-}
-
-TrayAndHotkey::TrayAndHotkey(MainWindow& window, LiveSettings& settings,
+TrayAndHotkey::TrayAndHotkey(QWidget& window, LiveSettings& settings, TrayHooks hooks,
                              std::unique_ptr<platform::GlobalHotkey> hotkey,
                              std::unique_ptr<platform::NotificationArea> area)
-    : m_window(window), m_settings(settings), m_hotkey(std::move(hotkey)), m_area(std::move(area)) {
+    : m_window(window), m_settings(settings), m_hooks(std::move(hooks)),
+      m_hotkey(std::move(hotkey)), m_area(std::move(area)) {
     // Put away, the calculator is no window on the screen: closing the help window then must
     // not end the program. Only its own close does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -92,8 +84,8 @@ TrayAndHotkey::TrayAndHotkey(MainWindow& window, LiveSettings& settings,
 
 TrayAndHotkey::~TrayAndHotkey() { qApp->removeNativeEventFilter(this); }
 
-std::unique_ptr<TrayAndHotkey> TrayAndHotkey::forDisplay(MainWindow& window,
-                                                         LiveSettings& settings) {
+std::unique_ptr<TrayAndHotkey> TrayAndHotkey::forDisplay(QWidget& window, LiveSettings& settings,
+                                                         TrayHooks hooks) {
     std::unique_ptr<platform::GlobalHotkey> hotkey;
     std::unique_ptr<platform::NotificationArea> area;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -101,7 +93,8 @@ std::unique_ptr<TrayAndHotkey> TrayAndHotkey::forDisplay(MainWindow& window,
         hotkey = std::make_unique<x11::X11GlobalHotkey>(c);
         area = std::make_unique<x11::X11NotificationArea>(c, screenNumber());
     }
-    return std::make_unique<TrayAndHotkey>(window, settings, std::move(hotkey), std::move(area));
+    return std::make_unique<TrayAndHotkey>(window, settings, std::move(hooks), std::move(hotkey),
+                                           std::move(area));
 }
 
 void TrayAndHotkey::replaceSeams(std::unique_ptr<platform::GlobalHotkey> hotkey,
@@ -121,7 +114,7 @@ void TrayAndHotkey::grab() {
 }
 
 void TrayAndHotkey::hideToTray() {
-    m_window.tools().closeUnitWindow();
+    m_hooks.puttingAway();
     m_hidden = true;
     if (m_area && m_area->available())
         m_window.hide();
@@ -139,8 +132,8 @@ void TrayAndHotkey::showFromTray(bool keepOnTop) {
         m_window.show();
     m_window.raise();
     // A window that shows anew takes the focus once painted; any other takes it now.
-    if (!hidden) m_window.takeFocus();
-    if (keepOnTop) m_window.applyStayOnTop(true);
+    if (!hidden) m_hooks.takeFocus();
+    if (keepOnTop) m_hooks.keepOnTop();
 }
 
 void TrayAndHotkey::toggle() {

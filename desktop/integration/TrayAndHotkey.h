@@ -6,10 +6,12 @@
 #include "engine/LiveSettings.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/WindowStates.h"
+#include "presentation/KeyboardKeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -17,21 +19,24 @@ class QSystemTrayIcon;
 
 namespace tessaro {
 
-class MainWindow;
-
-// The hotkey's key as a virtual-key code: a stored text that is no number gives 49 (the key 1).
-int hotkeyKeyCode(const Settings& settings);
+// What putting the calculator away and bringing it back do beside hiding and showing its window.
+struct TrayHooks {
+    std::function<void()> puttingAway; // the unit window closes
+    std::function<void()> takeFocus;   // a window shown again asks for the keys
+    std::function<void()> keepOnTop;
+};
 
 class TrayAndHotkey : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // Null seams: no hotkey, and no notification area.
-    TrayAndHotkey(MainWindow& window, LiveSettings& settings,
+    TrayAndHotkey(QWidget& window, LiveSettings& settings, TrayHooks hooks,
                   std::unique_ptr<platform::GlobalHotkey> hotkey,
                   std::unique_ptr<platform::NotificationArea> area);
     ~TrayAndHotkey() override;
     // With the X11 seams on Qt's connection; with none on a platform without one.
-    static std::unique_ptr<TrayAndHotkey> forDisplay(MainWindow& window, LiveSettings& settings);
+    static std::unique_ptr<TrayAndHotkey> forDisplay(QWidget& window, LiveSettings& settings,
+                                                     TrayHooks hooks);
 
     // Other seams (the tests' fakes); the hotkey is grabbed again through them.
     void replaceSeams(std::unique_ptr<platform::GlobalHotkey> hotkey,
@@ -64,8 +69,9 @@ signals:
 private:
     void grab();
 
-    MainWindow& m_window;
+    QWidget& m_window;
     LiveSettings& m_settings;
+    TrayHooks m_hooks;
     std::unique_ptr<platform::GlobalHotkey> m_hotkey;
     std::unique_ptr<platform::NotificationArea> m_area;
     platform::HotkeyGrab m_grab = platform::HotkeyGrab::Failed;

@@ -1,8 +1,6 @@
 #include "desktop/pictures/PictureDensity.h"
 
 #include "desktop/pictures/Resources.h"
-#include "desktop/window/Controls.h"
-#include "desktop/window/MainWindow.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -127,24 +125,6 @@ const QImage& DensityPicture::at(qreal devicePixelRatio) {
         m_picture = densityImage(m_name, density);
     }
     return m_picture;
-}
-
-// Checked before every paint of the window: a move to another screen or a new ratio on the same
-// one both repaint it. At 1x nothing is decoded beyond what start-up already has.
-void MainWindow::followDensity() {
-    const PictureDensity density = densityFor(devicePixelRatioF());
-    if (density == m_density) return;
-    m_density = density;
-    StartupPictures set = loadPictureSet(density);
-    m_up = std::move(set.released);
-    m_indicators = std::move(set.indicators);
-    m_glyphs = std::move(set.glyphs);
-    m_down = QImage();
-    m_switch.fill(QImage());
-    for (KeyWidget* k : m_keys)
-        if (k && !k->face().isNull()) k->showFace(keyFace(k->id(), Face::Released));
-    if (m_switchWidget) m_switchWidget->update();
-    if (m_lcd) m_lcd->setDensity(density.scale);
 }
 
 } // namespace tessaro

@@ -1,9 +1,8 @@
 #include "desktop/settings/SettingsPanel.h"
 
-#include "desktop/integration/TrayAndHotkey.h"
 #include "desktop/window/KeyboardMap.h"
-#include "desktop/window/MainWindow.h"
 #include "platform/VirtualKeys.h"
+#include "presentation/KeyboardKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -291,8 +290,7 @@ bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
     // Whatever key it is, modifiers too; the keysym says it on X11, the key code elsewhere.
     const auto* e = static_cast<QKeyEvent*>(event);
     int code = platform::virtualKeyForKeysym(e->nativeVirtualKey());
-    if (auto* w = qobject_cast<MainWindow*>(window()); !code && w && w->trayAndHotkey())
-        code = w->trayAndHotkey()->virtualKeyOfKey(e->nativeScanCode());
+    if (!code && m_keyOfCode) code = m_keyOfCode(e->nativeScanCode());
     if (!code) code = virtualKey(e);
     if (code) {
         m_hotkeyKey->setText(QString::number(code));

@@ -5,6 +5,7 @@
 #include "platform/GlobalHotkey.h"
 
 #include <QFrame>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,11 @@ public:
     SettingsPanel(QWidget* window, LiveSettings& settings);
     // Beside `Edit3`: nothing while the hotkey is held, otherwise why it is not.
     void showHotkeyState(platform::HotkeyGrab state);
+    // How a key's native key code gives its virtual-key code when its keysym gives none: the
+    // hotkey's own reading of the keyboard layout.
+    void readKeyCodesWith(std::function<int(unsigned keycode)> read) {
+        m_keyOfCode = std::move(read);
+    }
 
 protected:
     // `Edit3` takes the next key pressed in it as the hotkey's key.
@@ -32,6 +38,7 @@ private:
     WindowDrag m_drag;
     QLineEdit* m_hotkeyKey = nullptr;
     QLabel* m_hotkeyReport = nullptr;
+    std::function<int(unsigned keycode)> m_keyOfCode;
 };
 
 } // namespace tessaro

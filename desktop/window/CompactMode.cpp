@@ -1,7 +1,8 @@
 #include "desktop/window/CompactMode.h"
 
-#include "desktop/panels/ToolPanels.h"
-#include "desktop/window/MainWindow.h"
+#include "desktop/window/WindowDrag.h"
+
+#include <QWidget>
 
 namespace tessaro {
 
@@ -31,7 +32,6 @@ void CompactMode::adopt(QWidget* child) {
 }
 
 void CompactMode::toggle() {
-    WindowDrag& drag = m_window.drag();
     const QPoint corner = kRect.topLeft();
     if (!m_on) {
         m_on = true;
@@ -41,9 +41,9 @@ void CompactMode::toggle() {
             if (!child->isWindow()) shift(child, -corner);
         reshape(QRect(m_window.pos() + corner, kRect.size()));
         m_window.clearMask();
-        drag.setCompact(true, corner);
-        m_window.tools().closeUnitWindow();
+        m_drag.setCompact(true, corner);
         m_window.update();
+        m_switched(true);
         return;
     }
     m_on = false;
@@ -53,11 +53,10 @@ void CompactMode::toggle() {
     // Docked windows too keep their place: at the top or left edge the whole calculator then
     // stands partly off the screen until dragged, where the window manager allows it.
     m_window.setMask(m_full);
-    reshape(QRect(m_window.pos() - corner, MainWindow::fullSize()));
-    drag.setCompact(false, {});
+    reshape(QRect(m_window.pos() - corner, m_fullSize));
+    m_drag.setCompact(false, {});
     m_window.update();
-    // A unit window not made yet is placed there when it is.
-    if (QWidget* units = m_window.unitWindow()) units->move(m_window.pos() + QPoint(20, 20));
+    m_switched(false);
 }
 
 } // namespace tessaro

@@ -11,16 +11,21 @@
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
+#include <functional>
 
 class QWidget;
 
 namespace tessaro {
 
-class MainWindow;
+class WindowDrag;
 
 class CompactMode {
 public:
-    explicit CompactMode(MainWindow& window) : m_window(window) {}
+    // `switched` runs after every change, told whether the window is now compact.
+    CompactMode(QWidget& window, WindowDrag& drag, QSize fullSize,
+                std::function<void(bool compact)> switched)
+        : m_window(window), m_drag(drag), m_fullSize(fullSize), m_switched(std::move(switched)) {}
     void toggle();
     bool on() const { return m_on; }
 
@@ -38,7 +43,10 @@ private:
     void shift(QWidget* child, QPoint by);
     void reshape(QRect to);
 
-    MainWindow& m_window;
+    QWidget& m_window;
+    WindowDrag& m_drag;
+    QSize m_fullSize;
+    std::function<void(bool compact)> m_switched;
     bool m_on = false;
     QRegion m_full; // the calculator's outline, kept while compact
     QList<QPointer<QWidget>> m_moved;

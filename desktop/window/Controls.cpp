@@ -1,9 +1,10 @@
 #include "desktop/window/Controls.h"
 
 #include "desktop/pictures/PictureDensity.h"
+#include "desktop/pictures/Pictures.h"
 #include "desktop/window/Accessibility.h"
-#include "desktop/window/KeyboardFocus.h"
-#include "desktop/window/MainWindow.h"
+#include "desktop/window/WindowDrag.h"
+#include "engine/Calculator.h"
 #include "presentation/DisplayRefresh.h"
 
 #include <QKeyEvent>
@@ -19,7 +20,7 @@ const QColor kLcdBackground{198, 234, 244};
 // The hand, always shown: the grab's button.
 constexpr QRect kHandRect{281, 43, 20, 11};
 
-// Indicator places in window pixels, in the order of MainWindow's indicator pictures.
+// Indicator places in window pixels, in the order of the indicator pictures.
 struct IndicatorPlace {
     bool Indicators::*shown;
     QPoint at;
@@ -40,8 +41,8 @@ MouseButton toMouseButton(Qt::MouseButton b) {
     return MouseButton::Middle;
 }
 
-KeyWidget::KeyWidget(MainWindow* window, const KeyDef& key)
-    : QWidget(window), m_window(window), m_id(key.id) {
+KeyWidget::KeyWidget(QWidget* parent, ControlsHost& host, const KeyDef& key)
+    : QWidget(parent), m_host(host), m_id(key.id) {
     setObjectName(key.name);
     setGeometry(key.rect.x, key.rect.y, key.rect.w, key.rect.h);
     const QString hint = QString::fromUtf8(key.hint).replace('\r', '\n');
@@ -79,27 +80,27 @@ static MouseButton keyboardButton(const QKeyEvent* e, KeyId id) {
 
 void KeyWidget::keyPressEvent(QKeyEvent* e) {
     if (!isPressKey(e)) return QWidget::keyPressEvent(e);
-    if (!e->isAutoRepeat()) m_window->pressKey(m_id, keyboardButton(e, m_id));
+    if (!e->isAutoRepeat()) m_host.pressKey(m_id, keyboardButton(e, m_id), {});
 }
 
 void KeyWidget::keyReleaseEvent(QKeyEvent* e) {
     if (!isPressKey(e)) return QWidget::keyReleaseEvent(e);
-    if (!e->isAutoRepeat()) m_window->releaseKey(m_id, keyboardButton(e, m_id));
+    if (!e->isAutoRepeat()) m_host.releaseKey(m_id, keyboardButton(e, m_id));
 }
 
 void KeyWidget::focusInEvent(QFocusEvent*) { update(); }
 void KeyWidget::focusOutEvent(QFocusEvent*) { update(); }
 
 void KeyWidget::mousePressEvent(QMouseEvent* e) {
-    m_window->pressKey(m_id, toMouseButton(e->button()), e->position().toPoint());
+    m_host.pressKey(m_id, toMouseButton(e->button()), e->position().toPoint());
 }
 
 void KeyWidget::mouseReleaseEvent(QMouseEvent* e) {
-    m_window->releaseKey(m_id, toMouseButton(e->button()));
+    m_host.releaseKey(m_id, toMouseButton(e->button()));
 }
 
-LcdWidget::LcdWidget(MainWindow* window)
-    : QWidget(window), m_window(window), m_back(kLcdRect.size(), QImage::Format_RGB32) {
+LcdWidget::LcdWidget(QWidget* parent, ControlsHost& host)
+    : QWidget(parent), m_host(host), m_back(kLcdRect.size(), QImage::Format_RGB32) {
     setObjectName("screen_font");
     setGeometry(kLcdRect);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -110,7 +111,7 @@ LcdWidget::LcdWidget(MainWindow* window)
 }
 
 void LcdWidget::redraw() {
-    const Screen& screen = m_window->calculator().screen();
+    const Screen& screen = m_host.calculator().screen();
     setToolTip(QString::fromStdString(screen.hint));
     if (m_drawn && screen.lcd == m_drawnText && screen.indicators == m_drawnIndicators) return;
     const bool indicatorsChanged = !m_drawn || screen.indicators != m_drawnIndicators;
@@ -125,7 +126,7 @@ void LcdWidget::redraw() {
 void LcdWidget::setDensity(qreal scale) {
     m_back = QImage((QSizeF(kLcdRect.size()) * scale).toSize(), QImage::Format_RGB32);
     m_back.setDevicePixelRatio(scale);
-    drawBack(m_window->calculator().screen());
+    drawBack(m_host.calculator().screen());
     update();
 }
 
@@ -136,13 +137,14 @@ void LcdWidget::drawBack(const Screen& screen) {
     const int count = static_cast<int>(std::min(text.size(), kLcdCells));
     for (int k = 0; k < count; ++k) {
         const char c = text[static_cast<size_t>(count - 1 - k)];
-        const QImage& g = m_window->glyph(c);
+        const QImage& g = m_host.pictures().glyph(c);
         if (!g.isNull()) p.drawImage(334 - 25 * k, 11, g);
     }
     for (size_t i = 0; i < std::size(kIndicatorPlaces); ++i) {
         const auto& place = kIndicatorPlaces[i];
         if (place.shown && !(screen.indicators.*place.shown)) continue;
-        p.drawImage(place.at - kLcdRect.topLeft(), m_window->indicatorPicture(static_cast<int>(i)));
+        p.drawImage(place.at - kLcdRect.topLeft(),
+                    m_host.pictures().indicator(static_cast<int>(i)));
     }
 }
 
@@ -151,7 +153,7 @@ void LcdWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawOnPixels(p, m_back);
     // Shown once the user has moved with Tab: at start the LCD has the keys without a frame.
-    if (hasFocus() && m_window->keyboardFocus().tabbed()) {
+    if (hasFocus() && m_host.keysTabbed()) {
         p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
@@ -161,16 +163,16 @@ void LcdWidget::focusInEvent(QFocusEvent*) { update(); }
 void LcdWidget::focusOutEvent(QFocusEvent*) { update(); }
 
 void LcdWidget::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::RightButton) m_window->showPopupMenu(e->globalPosition().toPoint());
-    m_window->hideSettingsPanel();
-    if (e->button() == Qt::LeftButton) m_window->drag().begin(e->globalPosition().toPoint());
+    if (e->button() == Qt::RightButton) m_host.showPopupMenu(e->globalPosition().toPoint());
+    m_host.hideSettingsPanel();
+    if (e->button() == Qt::LeftButton) m_host.drag().begin(e->globalPosition().toPoint());
 }
 
 void LcdWidget::mouseMoveEvent(QMouseEvent* e) {
-    m_window->drag().moveTo(e->globalPosition().toPoint());
+    m_host.drag().moveTo(e->globalPosition().toPoint());
 }
 
-void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_window->drag().end(); }
+void LcdWidget::mouseReleaseEvent(QMouseEvent*) { m_host.drag().end(); }
 
 HandControl::HandControl(QWidget* lcd, std::function<void()> pressed, std::function<void()> clicked)
     : QWidget(lcd), m_pressedAction(std::move(pressed)), m_clickedAction(std::move(clicked)) {
@@ -198,12 +200,10 @@ void HandControl::mouseReleaseEvent(QMouseEvent* e) {
 void LcdWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
     if (e->button() != Qt::LeftButton) return;
-    m_window->compactMode().toggle();
-    // The panels lie outside the display: shown or cut off, the keys follow.
-    m_window->keyboardFocus().settle();
+    m_host.toggleCompactMode();
 }
 
-SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {
+SwitchWidget::SwitchWidget(QWidget* parent, ControlsHost& host) : QWidget(parent), m_host(host) {
     const KeyDef& k = keyDef(KeyId::Image5);
     setObjectName(k.name);
     setGeometry(k.rect.x, k.rect.y, k.rect.w, k.rect.h);
@@ -217,13 +217,13 @@ void SwitchWidget::turn(bool forward) {
     // Dec, Oct, Bin, Hex round the dial.
     static constexpr NumberBase kOrder[] = {NumberBase::Dec, NumberBase::Oct, NumberBase::Bin,
                                             NumberBase::Hex};
-    const NumberBase now = m_window->calculator().state().numberBase;
+    const NumberBase now = m_host.calculator().state().numberBase;
     int at = 0;
     while (kOrder[at] != now)
         ++at;
     const KeyPoint p = baseSwitchPoint(kOrder[(at + (forward ? 1 : 3)) % 4]);
-    m_window->pressKey(KeyId::Image5, MouseButton::Left, QPoint(p.x, p.y));
-    m_window->releaseKey(KeyId::Image5, MouseButton::Left);
+    m_host.pressKey(KeyId::Image5, MouseButton::Left, QPoint(p.x, p.y));
+    m_host.releaseKey(KeyId::Image5, MouseButton::Left);
 }
 
 // Space or the arrows turn the switch, as a click on the next base does.
@@ -241,7 +241,7 @@ void SwitchWidget::keyPressEvent(QKeyEvent* e) {
 void SwitchWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawOnPixels(p, m_window->switchPicture(m_window->calculator().screen().switchPicture));
+    drawOnPixels(p, m_host.pictures().switchPicture(m_host.calculator().screen().switchPicture));
     if (hasFocus()) {
         p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
         p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
@@ -249,7 +249,7 @@ void SwitchWidget::paintEvent(QPaintEvent*) {
 }
 
 void SwitchWidget::mousePressEvent(QMouseEvent* e) {
-    m_window->pressKey(KeyId::Image5, toMouseButton(e->button()), e->position().toPoint());
+    m_host.pressKey(KeyId::Image5, toMouseButton(e->button()), e->position().toPoint());
 }
 
 } // namespace tessaro

@@ -6,16 +6,41 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace tessaro {
 
-class MainWindow;
+class Calculator;
+class Pictures;
+class WindowDrag;
+
+// What the picture controls ask of the window they sit on.
+class ControlsHost {
+public:
+    // The one way every key is pressed and released, from the mouse or the keyboard.
+    virtual void pressKey(KeyId id, MouseButton button, QPoint pos) = 0;
+    virtual void releaseKey(KeyId id, MouseButton button) = 0;
+    virtual const Calculator& calculator() const = 0;
+    virtual Pictures& pictures() = 0;
+    // At the pointer; without a position on the LCD.
+    virtual void showPopupMenu(std::optional<QPoint> globalPos) = 0;
+    virtual void hideSettingsPanel() = 0;
+    // Dragging by the body or the LCD.
+    virtual WindowDrag& drag() = 0;
+    // Compact or whole, the keys going where they then belong.
+    virtual void toggleCompactMode() = 0;
+    // Whether the user has moved with Tab: only then is the LCD's focus frame shown.
+    virtual bool keysTabbed() const = 0;
+
+protected:
+    ~ControlsHost() = default;
+};
 
 // One key of the key table over the skin: empty until its first press, then the face last copied.
 class KeyWidget : public QWidget {
     Q_OBJECT
 public:
-    KeyWidget(MainWindow* window, const KeyDef& key);
+    KeyWidget(QWidget* parent, ControlsHost& host, const KeyDef& key);
     KeyId id() const { return m_id; }
     void setFace(const QImage& face);
     // The same face in another density, shown with the next paint.
@@ -36,7 +61,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    MainWindow* m_window;
+    ControlsHost& m_host;
     KeyId m_id;
     QImage m_face;
 };
@@ -46,7 +71,7 @@ private:
 class LcdWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit LcdWidget(MainWindow* window);
+    LcdWidget(QWidget* parent, ControlsHost& host);
     void redraw();
     // Drawn again at `scale` device pixels a logical pixel, shown with the next paint.
     void setDensity(qreal scale);
@@ -64,7 +89,7 @@ protected:
 private:
     void drawBack(const Screen& screen);
 
-    MainWindow* m_window;
+    ControlsHost& m_host;
     QImage m_back;
     // What the picture shows: a redraw of the same is skipped.
     std::string m_drawnText;
@@ -92,7 +117,7 @@ private:
 class SwitchWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit SwitchWidget(MainWindow* window);
+    SwitchWidget(QWidget* parent, ControlsHost& host);
     // To the next base round the dial, or the one before.
     void turn(bool forward);
 
@@ -104,7 +129,7 @@ protected:
     void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
-    MainWindow* m_window;
+    ControlsHost& m_host;
 };
 
 MouseButton toMouseButton(Qt::MouseButton b);

@@ -21,17 +21,18 @@ int virtualKey(const QKeyEvent* e) {
         default: break;
         }
     }
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return 0x30 + (k - Qt::Key_0);
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 0x41 + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return vk::Key0 + (k - Qt::Key_0);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return vk::KeyA + (k - Qt::Key_A);
     // clang-format off
     static constexpr struct {
         int qt;
         int vk;
     } kTable[] = {
         // Shifted digits of the main keyboard are their digit.
-        {Qt::Key_Exclam, 0x31}, {Qt::Key_At, 0x32}, {Qt::Key_NumberSign, 0x33}, {Qt::Key_Dollar, 0x34},
-        {Qt::Key_Percent, 0x35}, {Qt::Key_AsciiCircum, 0x36}, {Qt::Key_Ampersand, 0x37},
-        {Qt::Key_Asterisk, 0x38}, {Qt::Key_ParenLeft, 0x39}, {Qt::Key_ParenRight, 0x30},
+        {Qt::Key_Exclam, vk::Key0 + 1}, {Qt::Key_At, vk::Key0 + 2}, {Qt::Key_NumberSign, vk::Key0 + 3},
+        {Qt::Key_Dollar, vk::Key0 + 4}, {Qt::Key_Percent, vk::Key0 + 5}, {Qt::Key_AsciiCircum, vk::Key0 + 6},
+        {Qt::Key_Ampersand, vk::Key0 + 7}, {Qt::Key_Asterisk, vk::Key0 + 8}, {Qt::Key_ParenLeft, vk::Key0 + 9},
+        {Qt::Key_ParenRight, vk::Key0},
         {Qt::Key_Equal, vk::OemPlus}, {Qt::Key_Plus, vk::OemPlus}, {Qt::Key_Minus, vk::OemMinus},
         {Qt::Key_Underscore, vk::OemMinus}, {Qt::Key_Period, vk::OemPeriod}, {Qt::Key_Greater, vk::OemPeriod},
         {Qt::Key_Slash, vk::Oem2}, {Qt::Key_Question, vk::Oem2}, {Qt::Key_Backslash, vk::Oem5},
@@ -49,52 +50,6 @@ int virtualKey(const QKeyEvent* e) {
 
 bool ctrlAlone(const QKeyEvent* e) {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
-}
-
-std::optional<KeyId> ctrlMemoryKey(int v) {
-    switch (v) {
-    case vk::Add:
-    case vk::OemPlus: return KeyId::madd;
-    case vk::Subtract:
-    case vk::OemMinus: return KeyId::msub;
-    case vk::Multiply: return KeyId::msum;
-    case vk::Divide: return KeyId::mdiv;
-    case 0x43: return KeyId::mc;
-    case 0x52:
-    case vk::Return: return KeyId::mr;
-    case 0x53: return KeyId::ms;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<MappedKey> plainKey(int v, bool hexadecimal) {
-    const auto left = MouseButton::Left;
-    if (v >= 0x30 && v <= 0x39)
-        return MappedKey{static_cast<KeyId>(static_cast<int>(KeyId::k0) + v - 0x30), left};
-    if (v >= vk::Numpad0 && v <= vk::Numpad0 + 9)
-        return MappedKey{static_cast<KeyId>(static_cast<int>(KeyId::k0) + v - vk::Numpad0), left};
-    switch (v) {
-    case vk::OemPeriod:
-    case vk::Decimal: return MappedKey{KeyId::kp, left};
-    case vk::Oem5: return MappedKey{KeyId::kzf, left};
-    case vk::Add:
-    case vk::OemPlus: return MappedKey{KeyId::kadd, left};
-    case vk::Subtract:
-    case vk::OemMinus: return MappedKey{KeyId::ksub, left};
-    case vk::Multiply: return MappedKey{KeyId::ksum, left};
-    case vk::Divide: return MappedKey{KeyId::kdiv, left};
-    case vk::Return: return MappedKey{KeyId::kdy, left};
-    case vk::Next: return MappedKey{KeyId::c, left};
-    case vk::End: return MappedKey{KeyId::ce, left};
-    case vk::Back: return MappedKey{KeyId::tg, left};
-    // The shift keys act at once, as their right button does.
-    case vk::Oem4: return MappedKey{KeyId::k_shl, MouseButton::Right};
-    case vk::Oem6: return MappedKey{KeyId::k_shr, MouseButton::Right};
-    default: break;
-    }
-    if (hexadecimal && v >= 0x41 && v <= 0x46)
-        return MappedKey{static_cast<KeyId>(static_cast<int>(KeyId::ka) + v - 0x41), left};
-    return std::nullopt;
 }
 
 } // namespace tessaro

@@ -32,7 +32,6 @@ namespace tessaro {
 namespace {
 
 constexpr QSize kWindowSize{520, 539};
-constexpr int kPressedTop = 138; // the pressed picture starts at this row of the skin
 
 QString tr8(const char* s) { return QString::fromUtf8(s); }
 
@@ -41,20 +40,25 @@ void* xcbConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// A window's states through the platform seam: nothing without a display or a native window.
+template <class Change>
+void changeStates(platform::WindowStates* states, const QWidget* window, Change change) {
+    if (states && window->windowHandle())
+        change(*states, static_cast<platform::WindowId>(window->windowHandle()->winId()));
+}
+
 } // namespace
 
 MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_preloader(preloader ? std::move(preloader) : std::make_unique<Preloader>()),
-      m_live(
-          m_settings,
-          [this](std::string_view key, const std::string& value) {
-              return m_file.save(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
-                                 QString::fromStdString(value));
-          },
-          [this] { warnOfFailedWrite(); }),
       // The unit window follows every drag, shown or not.
-      m_drag(this, [this](QPoint step) { m_tools->followDrag(step); }) {
+      m_drag(this, [this](QPoint step) { m_tools->followDrag(step); }),
+      m_compact(*this, m_drag, kWindowSize, [this](bool compact) {
+          if (compact) return m_tools->closeUnitWindow();
+          // A unit window not made yet is placed there when it is.
+          if (QWidget* units = m_tools->unitWindow()) units->move(pos() + QPoint(20, 20));
+      }) {
     setObjectName("computer_qel");
     setWindowTitle("Tessaro");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,14 +71,11 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     installAccessibility();
 
     // Settings first: they decide the voice, the angle unit and stay-on-top.
-    if (!m_file.load(m_settings)) m_live.store(settingKey(&Settings::Device_AutoCopyTo));
+    m_stored.load();
     m_live.listen([this](const SettingKey& key) {
         if (key.truth == &Settings::Device_Windows_Top)
             applyStayOnTop(m_settings.Device_Windows_Top);
     });
-    bool welcomeStored = true;
-    m_welcome = m_file.welcomeLine(&welcomeStored);
-    if (!welcomeStored) warnOfFailedWrite();
     // The tape line speaks Chinese: one font that covers it all, so no fallback fonts are loaded.
     QFont tapeFont(QStringLiteral("WenQuanYi Zen Hei"));
     tapeFont.setPixelSize(11);
@@ -117,12 +118,10 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     connect(&m_scheduler, &QtScheduler::stepRan, this, &MainWindow::syncScreen);
 
     StartupPictures pictures = m_preloader->takePictures();
-    m_up = std::move(pictures.released);
-    m_indicators = std::move(pictures.indicators);
-    m_glyphs = std::move(pictures.glyphs);
     setMask(pictures.outline);
+    m_pictures.take(std::move(pictures));
 
-    m_lcd = new LcdWidget(this);
+    m_lcd = new LcdWidget(this, *this);
     // The tape line only shows text: a label, so no input method is loaded for it.
     m_tape = new QLabel(this);
     m_tape->setObjectName("show_gs");
@@ -136,7 +135,7 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     tapePalette.setColor(QPalette::WindowText, QColor(30, 34, 40));
     m_tape->setPalette(tapePalette);
     m_tape->setFont(tapeFont);
-    m_switchWidget = new SwitchWidget(this);
+    m_switchWidget = new SwitchWidget(this, *this);
     m_tools = std::make_unique<ToolPanels>(*this, *m_core, m_enginePorts, m_displayPorts);
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
@@ -163,6 +162,8 @@ SettingsPanel* MainWindow::settingsPanel() {
 void MainWindow::reportHotkeyOnPanel() {
     if (!m_panel || !m_tray) return;
     m_panel->showHotkeyState(m_tray->hotkeyState());
+    m_panel->readKeyCodesWith(
+        [tray = m_tray.get()](unsigned keycode) { return tray->virtualKeyOfKey(keycode); });
     connect(m_tray.get(), &TrayAndHotkey::hotkeyGrabbed, m_panel, &SettingsPanel::showHotkeyState,
             Qt::UniqueConnection);
 }
@@ -174,21 +175,6 @@ QWidget* MainWindow::helpWindow() {
 QWidget* MainWindow::unitWindow() const { return m_tools->unitWindow(); }
 QWidget* MainWindow::lcd() const { return m_lcd; }
 
-QImage MainWindow::keyFace(KeyId id, Face face) {
-    const KeyRect r = keyDef(id).rect;
-    const QRect rect(r.x, r.y, r.w, r.h);
-    // The pressed picture is decoded with the first press, not at start-up.
-    if (face == Face::Pressed && m_down.isNull()) m_down = densityJpeg("main_down", m_density);
-    return face == Face::Pressed ? densityCopy(m_down, rect, {0, kPressedTop})
-                                 : densityCopy(m_up, rect);
-}
-
-const QImage& MainWindow::glyph(char c) const {
-    static const QImage none;
-    auto it = m_glyphs.find(c);
-    return it == m_glyphs.end() ? none : *it;
-}
-
 // The key controls are made right after the first paint, or with the first key that arrives
 // sooner.
 void MainWindow::buildKeys() {
@@ -197,7 +183,7 @@ void MainWindow::buildKeys() {
     for (size_t i = 0; i < keyCount(); ++i) {
         const KeyDef& k = keyDef(static_cast<KeyId>(i));
         if (k.id == KeyId::Image5) continue;
-        m_keys[i] = new KeyWidget(this, k);
+        m_keys[i] = new KeyWidget(this, *this, k);
         m_keys[i]->show();
     }
     // Tab goes through the keys as they are read: row by row, left to right.
@@ -214,29 +200,10 @@ void MainWindow::buildKeys() {
         setTabOrder(order[i - 1], order[i]);
 }
 
-const QImage& MainWindow::switchPicture(NumberBase base) {
-    static const char* const kNames[] = {"kden", "khex", "kocx", "kbin"};
-    QImage& picture = m_switch[static_cast<size_t>(base)];
-    if (picture.isNull()) picture = densityJpeg(kNames[static_cast<size_t>(base)], m_density);
-    return picture;
-}
-
 QMenu* MainWindow::popupMenu() {
     if (m_menu) return m_menu;
     m_menu = new PopupMenu(this);
-    connect(m_menu->item("N1"), &QAction::triggered, this, &MainWindow::showHelp);
-    connect(m_menu->item("N2"), &QAction::triggered, this, &MainWindow::closeWithConfirmation);
-    connect(m_menu->item("N16"), &QAction::triggered, this, [this] { makeSystemCalculator(this); });
-    connect(m_menu->item("N25"), &QAction::triggered, this, [this] { addDesktopLauncher(this); });
-    connect(m_menu->item("N12"), &QAction::triggered, this, [this] {
-        SettingsPanel* panel = settingsPanel();
-        m_compact.place(panel, {46, 20});
-        panel->show();
-        panel->raise();
-        m_focus->panelOpened(panel);
-    });
-    connect(m_menu->item("N9"), &QAction::triggered, m_tools.get(), &ToolPanels::openFormulaPanel);
-    connect(m_menu->item("N19"), &QAction::triggered, m_tools.get(), &ToolPanels::openTaxPanel);
+    connect(m_menu, &PopupMenu::commandChosen, this, &MainWindow::runMenuCommand);
     connect(m_menu, &PopupMenu::autoOutputToggled, this, [this](bool on) {
         m_live.set(&Settings::Device_AutoCopyTo, on ? "1" : "0");
         m_menu->showAutoOutput(on);
@@ -248,6 +215,25 @@ QMenu* MainWindow::popupMenu() {
     m_menu->showOutputForm(m_form);
     m_menu->showAutoOutput(m_settings.autoOutputOn());
     return m_menu;
+}
+
+void MainWindow::runMenuCommand(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::Help: return showHelp();
+    case MenuCommand::FormulaPanel: return m_tools->openFormulaPanel();
+    case MenuCommand::TaxPanel: return m_tools->openTaxPanel();
+    case MenuCommand::Settings: {
+        SettingsPanel* panel = settingsPanel();
+        m_compact.place(panel, {46, 20});
+        panel->show();
+        panel->raise();
+        m_focus->panelOpened(panel);
+        return;
+    }
+    case MenuCommand::SystemCalculator: return makeSystemCalculator(this);
+    case MenuCommand::DesktopLauncher: return addDesktopLauncher(this);
+    case MenuCommand::Close: return closeWithConfirmation();
+    }
 }
 
 void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
@@ -276,13 +262,6 @@ void MainWindow::showTape() {
     if (m_tape->text() != tape) m_tape->setText(tape);
 }
 
-void MainWindow::warnOfFailedWrite() {
-    if (!m_warnOnSaveFailure) return;
-    showWarning(this, tr8("警告"),
-                tr8("软件参数设置失败!\n\r错误产生原因可能是系统操作员权限不足!"));
-    if (!askYesNo(this, tr8("提示"), tr8("是否继续提示该警告信息!"))) m_warnOnSaveFailure = false;
-}
-
 void MainWindow::showHelp() {
     QWidget* help = helpWindow();
     help->show();
@@ -298,15 +277,15 @@ void MainWindow::closeWithConfirmation() {
 }
 
 void MainWindow::keepOffTaskbar(QWidget* window) {
-    if (windowStates() && window->windowHandle())
-        windowStates()->setSkipTaskbar(
-            static_cast<platform::WindowId>(window->windowHandle()->winId()), true);
+    changeStates(windowStates(), window, [](platform::WindowStates& s, platform::WindowId id) {
+        s.setSkipTaskbar(id, true);
+    });
 }
 
 void MainWindow::applyStayOnTop(bool on) {
     // The state is an EWMH property: switching it never recreates the window.
-    if (windowStates() && windowHandle())
-        windowStates()->setAbove(static_cast<platform::WindowId>(windowHandle()->winId()), on);
+    changeStates(windowStates(), this,
+                 [on](platform::WindowStates& s, platform::WindowId id) { s.setAbove(id, on); });
 }
 
 // Null without an X11 display (the offscreen platform of the tests).
@@ -328,12 +307,30 @@ void MainWindow::hideSettingsPanel() {
     if (m_panel) m_panel->hide();
 }
 
+void MainWindow::toggleCompactMode() {
+    m_compact.toggle();
+    // The panels lie outside the display: shown or cut off, the keys follow.
+    m_focus->settle();
+}
+
+bool MainWindow::keysTabbed() const { return m_focus->tabbed(); }
+
+// Checked before every paint: a move to another screen or a new ratio on the same one both
+// repaint the window.
+void MainWindow::followDensity() {
+    if (!m_pictures.follow(devicePixelRatioF())) return;
+    for (KeyWidget* k : m_keys)
+        if (k && !k->face().isNull()) k->showFace(keyFace(k->id(), Face::Released));
+    if (m_switchWidget) m_switchWidget->update();
+    if (m_lcd) m_lcd->setDensity(m_pictures.scale());
+}
+
 void MainWindow::paintEvent(QPaintEvent*) {
     followDensity();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(m_compact.origin(), m_up);
+    p.drawImage(m_compact.origin(), m_pictures.released());
     if (m_firstPaint) {
         m_firstPaint = false;
         QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
@@ -350,19 +347,19 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::takeFocus(bool insist) {
     m_focus->settle();
     activateWindow();
-    void* c = xcbConnection();
-    if (!c || !windowHandle()) return;
-    const auto id = static_cast<uint32_t>(windowHandle()->winId());
-    x11::requestActivation(c, id);
+    platform::WindowStates* states = windowStates();
+    if (!states || !windowHandle()) return;
+    const auto id = static_cast<platform::WindowId>(windowHandle()->winId());
+    states->requestActivation(id);
     if (!insist) return;
-    QTimer::singleShot(300, this, [this, c, id] {
+    QTimer::singleShot(300, this, [this, states, id] {
         if (!isVisible() || isActiveWindow()) return;
         // Shown again right after being hidden, the window may have the focus that Qt still
         // counts as lost: then only Qt needs telling.
         if (QGuiApplication::focusWindow() == windowHandle())
             QApplication::setActiveWindow(this);
         else
-            x11::setInputFocus(c, id);
+            states->setInputFocus(id);
     });
 }
 
@@ -370,12 +367,14 @@ void MainWindow::takeFocus(bool insist) {
 // until pressed) and the icon (decoding it loads Qt's picture plugins).
 void MainWindow::afterFirstPaint() {
     // The fonts are loaded once the window shows: the start does not share the cores with them.
-    m_preloader->warmFont(m_tape->font(), m_welcome, this, [this] {
+    m_preloader->warmFont(m_tape->font(), m_stored.welcome(), this, [this] {
         m_preloader->waitForFonts();
         m_tapeReady = true;
         showTape();
     });
-    m_tray = TrayAndHotkey::forDisplay(*this, m_live);
+    m_tray = TrayAndHotkey::forDisplay(*this, m_live,
+                                       {[this] { m_tools->closeUnitWindow(); },
+                                        [this] { takeFocus(); }, [this] { applyStayOnTop(true); }});
     reportHotkeyOnPanel();
     buildKeys();
     new HandControl(
@@ -414,12 +413,12 @@ void MainWindow::showEvent(QShowEvent* e) {
         return;
     }
     m_firstShow = false;
-    m_calc->start(m_welcome.toStdString());
+    m_calc->start(m_stored.welcome().toStdString());
     syncScreen();
     m_focus->start();
-    if (windowStates() && windowHandle())
-        windowStates()->setBeforeFirstShow(static_cast<platform::WindowId>(windowHandle()->winId()),
-                                           m_settings.Device_Windows_Top, true);
+    changeStates(windowStates(), this, [this](platform::WindowStates& s, platform::WindowId id) {
+        s.setBeforeFirstShow(id, m_settings.Device_Windows_Top, true);
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -2,20 +2,20 @@
 // The calculator window `computer_qel`: the skin cut to its outline, one child control per key
 // of the key table, the LCD, the tape line and the base switch. Every press, from the mouse or
 // the keyboard, goes to the engine's one handler; the window then shows what the engine says.
+#include "desktop/pictures/Pictures.h"
 #include "desktop/pictures/Preloader.h"
-#include "desktop/settings/SettingsFile.h"
+#include "desktop/settings/StoredSettings.h"
 #include "desktop/voice/Voice.h"
 #include "desktop/window/CompactMode.h"
+#include "desktop/window/Controls.h"
 #include "desktop/window/QtScheduler.h"
 #include "desktop/window/WindowDrag.h"
 #include "engine/LiveSettings.h"
 #include "platform/WindowStates.h"
 #include "presentation/CalculatorCore.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -26,11 +26,9 @@ class QPlainTextEdit;
 
 namespace tessaro {
 
-class KeyWidget;
-class LcdWidget;
-class SwitchWidget;
 class SettingsPanel;
 class PopupMenu;
+enum class MenuCommand;
 class KeyboardInput;
 class KeyboardFocus;
 class HelpWindow;
@@ -38,7 +36,7 @@ class ToolPanels;
 class WindowBeneathLink;
 class TrayAndHotkey;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private ControlsHost {
     Q_OBJECT
 public:
     // Without a preloader the window makes its own.
@@ -46,6 +44,7 @@ public:
     ~MainWindow() override;
 
     Calculator& calculator() { return *m_calc; }
+    const Calculator& calculator() const override { return *m_calc; }
     const Settings& settings() const { return m_settings; }
     OutputForm outputForm() const { return m_form; }
     QWidget* helpWindow();
@@ -54,24 +53,22 @@ public:
     // The formula and tax panels, the constants table and the unit window, made on first use.
     ToolPanels& tools() { return *m_tools; }
     QMenu* popupMenu();
-    const QImage& switchPicture(NumberBase base);
     SettingsPanel* settingsPanel();
+    // The skin, the glyphs and the indicators in the set of the screen's pixel ratio.
+    Pictures& pictures() override { return m_pictures; }
 
     // The one way every key is pressed and released.
-    void pressKey(KeyId id, MouseButton button, QPoint pos = {});
-    void releaseKey(KeyId id, MouseButton button);
+    void pressKey(KeyId id, MouseButton button, QPoint pos = {}) override;
+    void releaseKey(KeyId id, MouseButton button) override;
 
     // Every option change goes through here: stored at once, a failed write warned of in two
     // steps until the user says stop.
     LiveSettings& liveSettings() { return m_live; }
     // Where typed keys go: the one rule every window, panel and box follows.
     KeyboardFocus& keyboardFocus() { return *m_focus; }
-    void showHelp();
-    void closeWithConfirmation();
-    void applyStayOnTop(bool on);
     // At the pointer; without a position (from the keyboard) on the LCD with its first item chosen.
-    void showPopupMenu(std::optional<QPoint> globalPos);
-    void hideSettingsPanel();
+    void showPopupMenu(std::optional<QPoint> globalPos) override;
+    void hideSettingsPanel() override;
     // No window of the program has a taskbar button.
     void keepOffTaskbar(QWidget* window);
     // Asks for the keyboard, for the place the focus rule gives it to, also under window managers
@@ -92,12 +89,6 @@ public:
     // Results typed into the window beneath, its selection grabbed.
     WindowBeneathLink& windowBeneath() { return *m_beneath; }
 
-    const QImage& releasedSkin() const { return m_up; }
-    const QImage& glyph(char c) const;
-    const QImage& indicatorPicture(int index) const {
-        return m_indicators[static_cast<size_t>(index)];
-    }
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -109,14 +100,18 @@ protected:
 
 public:
     // Dragging by the body or the LCD.
-    WindowDrag& drag() { return m_drag; }
+    WindowDrag& drag() override { return m_drag; }
 
 private:
+    void toggleCompactMode() override;
+    bool keysTabbed() const override;
+    void showHelp();
+    void closeWithConfirmation();
+    void applyStayOnTop(bool on);
+    void runMenuCommand(MenuCommand command);
     void showTape();
-    // The two-step warning of a failed write of either file, until told to stop.
-    void warnOfFailedWrite();
     void buildKeys();
-    QImage keyFace(KeyId id, Face face);
+    QImage keyFace(KeyId id, Face face) { return m_pictures.keyFace(id, face); }
     // The pictures of the set for the screen the window is on, when that changed.
     void followDensity();
     void afterFirstPaint();
@@ -124,12 +119,10 @@ private:
     platform::WindowStates* windowStates();
 
     std::unique_ptr<Preloader> m_preloader;
-    Settings m_settings;
-    OutputForm m_form = OutputForm::N8;
-    SettingsFile m_file;
-    QString m_welcome;
-    bool m_warnOnSaveFailure = true;
-    LiveSettings m_live;
+    StoredSettings m_stored{this};
+    Settings& m_settings = m_stored.values();
+    LiveSettings& m_live = m_stored.live();
+    OutputForm m_form = OutputForm::AsShown;
     QtScheduler m_scheduler;
     Voice m_voice;
     EnginePorts m_enginePorts;
@@ -137,11 +130,7 @@ private:
     std::unique_ptr<CalculatorCore> m_core;
     Calculator* m_calc = nullptr;
 
-    PictureDensity m_density;
-    QImage m_up, m_down;
-    std::array<QImage, 4> m_switch; // Dec, Hex, Oct, Bin
-    std::array<QImage, 10> m_indicators;
-    QHash<char, QImage> m_glyphs;
+    Pictures m_pictures;
 
     std::vector<KeyWidget*> m_keys;
     LcdWidget* m_lcd = nullptr;
@@ -157,14 +146,12 @@ private:
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
     std::unique_ptr<WindowBeneathLink> m_beneath;
-    CompactMode m_compact{*this};
+    CompactMode m_compact;
     std::unique_ptr<TrayAndHotkey> m_tray;
 
     bool m_firstShow = true;
     bool m_firstPaint = true;
     bool m_focusOnPaint = false;
-
-    friend class SwitchWidget;
 };
 
 } // namespace tessaro

@@ -202,8 +202,8 @@ private slots:
         auto* screen = m_window->findChild<LcdWidget*>("screen_font");
         QVERIFY(screen);
         // The rightmost cell holds the glyph of 5, the one before it that of 1, then blank.
-        QCOMPARE(screen->picture().copy(334, 11, 21, 48), m_window->glyph('5'));
-        QCOMPARE(screen->picture().copy(309, 11, 21, 48), m_window->glyph('1'));
+        QCOMPARE(screen->picture().copy(334, 11, 21, 48), m_window->pictures().glyph('5'));
+        QCOMPARE(screen->picture().copy(309, 11, 21, 48), m_window->pictures().glyph('1'));
         const QImage blank = screen->picture().copy(284, 11, 21, 48);
         QCOMPARE(blank.pixel(10, 24), qRgb(198, 234, 244));
         QCOMPARE(screen->toolTip(), QString("15"));
@@ -240,7 +240,7 @@ private slots:
         QTest::mousePress(k7, Qt::LeftButton, {}, QPoint(5, 5));
         const QImage pressed = k7->face();
         QTest::mouseRelease(k7, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(k7->face(), m_window->releasedSkin().copy(k7->geometry()));
+        QCOMPARE(k7->face(), m_window->pictures().released().copy(k7->geometry()));
         QVERIFY(pressed != k7->face());
         QCOMPARE(lcd(), std::string("7"));
     }
@@ -250,7 +250,7 @@ private slots:
         click("k5");
         click("kadd");
         auto* screen = m_window->findChild<LcdWidget*>("screen_font");
-        const QImage addPicture = m_window->indicatorPicture(6);
+        const QImage addPicture = m_window->pictures().indicator(6);
         QCOMPARE(screen->picture().copy(346 - 34, 45 - 43, 9, 9), addPicture);
         click("k3");
         QVERIFY(screen->picture().copy(346 - 34, 45 - 43, 9, 9) != addPicture);
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(static_cast<double>(m_window->calculator().state().memoryValue), 3.0);
         auto* ms = m_window->findChild<KeyWidget*>("ms");
         QVERIFY(!ms->face().isNull());
-        QTRY_COMPARE(ms->face(), m_window->releasedSkin().copy(ms->geometry()));
+        QTRY_COMPARE(ms->face(), m_window->pictures().released().copy(ms->geometry()));
         // Ctrl+Shift with + is the add key, not memory add.
         QTest::keyClick(keyTarget(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Add);
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(settingsText().contains("Device_AutoCopyTo=1"));
         QVERIFY(n8->isEnabled());
         menu->findChild<QAction*>("N5")->trigger();
-        QCOMPARE(m_window->outputForm(), OutputForm::N5);
+        QCOMPARE(m_window->outputForm(), OutputForm::RmbInDigits);
         QVERIFY(!n8->isChecked());
     }
 
@@ -545,7 +545,7 @@ private slots:
         QVERIFY(m_window->windowBeneath().busy());
         QCOMPARE(lcd(), std::string("15"));
         auto* kdy = m_window->findChild<KeyWidget*>("kdy");
-        QCOMPARE(kdy->face(), m_window->releasedSkin().copy(kdy->geometry()));
+        QCOMPARE(kdy->face(), m_window->pictures().released().copy(kdy->geometry()));
         QTRY_COMPARE(lcd(), std::string("6"));
         QVERIFY(!m_window->windowBeneath().busy());
         QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Mul);
