@@ -10,7 +10,7 @@
 #include "desktop/window/WindowDrag.h"
 #include "engine/LiveSettings.h"
 #include "platform/WindowStates.h"
-#include "presentation/CalculatorCore.h"
+#include "presentation/CalculatorHost.h"
 
 #include <QImage>
 #include <QPointer>
@@ -38,7 +38,7 @@ class ToolPanels;
 class WindowBeneathLink;
 class TrayAndHotkey;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private CalculatorView {
     Q_OBJECT
 public:
     // Without a preloader the window makes its own.
@@ -91,6 +91,8 @@ public:
 
     // Results typed into the window beneath, its selection grabbed.
     WindowBeneathLink& windowBeneath() { return *m_beneath; }
+    // The calculator behind the window: keys, output and grab.
+    CalculatorHost& host() { return *m_host; }
 
     const QImage& releasedSkin() const { return m_up; }
     const QImage& glyph(char c) const;
@@ -112,6 +114,18 @@ public:
     WindowDrag& drag() { return m_drag; }
 
 private:
+    // The calculator's view.
+    void face(KeyId id, Face face) override;
+    void splay(std::string_view name) override { m_voice.splay(name); }
+    void settingChanged(const SettingKey& key) override { m_live.changed(key); }
+    void errorBox(std::string_view text) override;
+    void drawn() override;
+    void screenChanged() override { syncScreen(); }
+    void raiseCalculator() override;
+    void keepAbove() override { applyStayOnTop(true); }
+    ToolsView& toolsView() override;
+    OutputView& outputView() override;
+
     void showTape();
     // The two-step warning of a failed write of either file, until told to stop.
     void warnOfFailedWrite();
@@ -132,9 +146,8 @@ private:
     LiveSettings m_live;
     QtScheduler m_scheduler;
     Voice m_voice;
-    EnginePorts m_enginePorts;
-    DisplayPorts m_displayPorts;
-    std::unique_ptr<CalculatorCore> m_core;
+    std::unique_ptr<WindowBeneathLink> m_beneath;
+    std::unique_ptr<CalculatorHost> m_host;
     Calculator* m_calc = nullptr;
 
     PictureDensity m_density;
@@ -156,7 +169,6 @@ private:
     std::unique_ptr<ToolPanels> m_tools;
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
-    std::unique_ptr<WindowBeneathLink> m_beneath;
     CompactMode m_compact{*this};
     std::unique_ptr<TrayAndHotkey> m_tray;
 
