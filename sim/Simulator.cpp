@@ -175,8 +175,8 @@ void Simulator::editorCopies() {
     });
 }
 
-// The editor holds no highlighted text of its own (the sequencer asks it first), so only the
-// clipboard is ever read.
+// The editor never holds the highlighted text (the sequencer asks before it reads that), so
+// only the clipboard is read.
 void Simulator::readSelection(bool highlight, OutputPorts::SelectionDone done) {
     done(highlight ? std::nullopt : m_clipboard);
 }

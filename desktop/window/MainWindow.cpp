@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>

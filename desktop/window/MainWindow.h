@@ -89,7 +89,7 @@ public:
     // Drawn from the engine's screen after every change.
     void syncScreen();
 
-    // Results typed into the window beneath, its selection grabbed.
+    // The window beneath and the selections as the window reaches them (tests put in a fake).
     WindowBeneathLink& windowBeneath() { return *m_beneath; }
     // The calculator behind the window: keys, output and grab.
     CalculatorHost& host() { return *m_host; }
