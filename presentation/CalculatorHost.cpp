@@ -74,8 +74,11 @@ bool CalculatorHost::keyWaits(KeyEdge edge, bool busy, int waiting, bool replayi
     return edge == KeyEdge::Press ? busy : waiting > 0;
 }
 
-bool CalculatorHost::holdBack(KeyEdge edge, std::function<void()> key) {
-    if (!keyWaits(edge, busy(), m_waiting, m_replaying)) return false;
+bool CalculatorHost::waits(KeyEdge edge) const {
+    return keyWaits(edge, busy(), m_waiting, m_replaying);
+}
+
+void CalculatorHost::holdBack(std::function<void()> key) {
     ++m_waiting;
     m_sequencer->whenIdle([this, key = std::move(key)] {
         --m_waiting;
@@ -83,17 +86,16 @@ bool CalculatorHost::holdBack(KeyEdge edge, std::function<void()> key) {
         key();
         m_replaying = replaying;
     });
-    return true;
 }
 
 void CalculatorHost::press(const KeyPress& key) {
-    if (holdBack(KeyEdge::Press, [this, key] { press(key); })) return;
+    if (waits(KeyEdge::Press)) return holdBack([this, key] { press(key); });
     calculator().press(key);
     m_view.screenChanged();
 }
 
 void CalculatorHost::release(KeyId id, MouseButton button) {
-    if (holdBack(KeyEdge::Release, [this, id, button] { release(id, button); })) return;
+    if (waits(KeyEdge::Release)) return holdBack([this, id, button] { release(id, button); });
     calculator().release(id, button);
     if (id == KeyId::kdwhs && button == MouseButton::Left) m_view.toolsView().toggleUnitWindow();
     m_view.screenChanged();

@@ -42,8 +42,9 @@ public:
 
 private:
     OutputSequencer* sequencer();
-    // Runs `key` later when the rule says it waits; false: run it now.
-    bool holdBack(KeyEdge edge, std::function<void()> key);
+    bool waits(KeyEdge edge) const;
+    // Runs `key` once the output or grab under way is over, after the keys that wait before it.
+    void holdBack(std::function<void()> key);
 
     Settings& m_settings;
     Scheduler& m_scheduler;
