@@ -48,6 +48,7 @@ void FakeWindowBeneath::typeText(WindowId window, std::string_view utf8, int msP
 
 void FakeWindowBeneath::sendKeys(WindowId window, std::string_view sequence) {
     record(FakeCall::Kind::Keys, window, sequence, 0);
+    if (keysAnswered) keysAnswered(window, sequence);
 }
 
 bool FakeWindowBeneath::isTerminal(WindowId window) {

@@ -39,6 +39,8 @@ public:
     std::vector<FakeCall> calls;
     WindowId highlightIn = 0; // the window whose program holds the highlighted text
     WindowId focus = 0;       // the last one activated, unless a test moves it
+    // The program of a window answering keys sent to it (an editor copying on Ctrl+C).
+    std::function<void(WindowId, std::string_view)> keysAnswered;
 
     std::optional<WindowId> find(bool skipAbove) override;
     void activate(WindowId window) override;

@@ -1,6 +1,6 @@
 #pragma once
 // The calculator without its window: the engine, the display refresh and the unit table, wired
-// together. The window and the headless driver each fill in the ports and own one of these.
+// together. CalculatorHost fills in the ports and owns one of these.
 #include "engine/Calculator.h"
 #include "presentation/DisplayRefresh.h"
 #include "tools/UnitTable.h"
@@ -9,7 +9,6 @@ namespace tessaro {
 
 class CalculatorCore {
 public:
-    // The refresh's unit table and wording ports are filled in here; the others stay the caller's.
     CalculatorCore(Settings& settings, const OutputForm& form, EnginePorts& enginePorts,
                    DisplayPorts& displayPorts, Scheduler& scheduler);
 

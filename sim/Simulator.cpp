@@ -135,38 +135,50 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
 Simulator::Simulator(const Options& options)
     : m_settings(options.settings), m_form(options.form), m_manualClock(options.manualClock),
       m_showUnits(options.units) {
-    m_enginePorts.face = [this](KeyId id, Face f) {
-        m_faces.push_back(std::string(keyDef(id).name) + (f == Face::Pressed ? ":down" : ":up"));
-    };
-    m_enginePorts.splay = [this](std::string_view name) {
-        if (clipForKeyName(name)) m_voice.emplace_back(name);
-    };
-    m_enginePorts.settingChanged = [this](const SettingKey& key) {
-        m_saved.push_back(std::string(key.name) + "=" + storedSettingValue(m_settings, key));
-    };
-    m_displayPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
-    m_beneath.stack = {{1, {true, false, true, false, std::string(platform::kProgramTitle)}},
-                       {2, {true, false, false, false, "editor"}}};
+    m_beneath.stack = {
+        {kCalculatorWindow, {true, false, true, false, std::string(platform::kProgramTitle)}},
+        {kEditorWindow, {true, false, false, false, "editor"}}};
     m_beneath.clock = [this] { return m_clock.now(); };
-    m_outputPorts.setClipboard = [this](const std::string& t) { m_clipboard = t; };
-    m_sequencer = std::make_unique<OutputSequencer>(m_clock, m_beneath, m_outputPorts);
-    m_displayPorts.findwindows = [this](const std::string& t) {
-        m_output.push_back(t);
-        m_sequencer->findwindows(t, OutputOptions::from(m_settings));
+    m_beneath.keysAnswered = [this](platform::WindowId window, std::string_view keys) {
+        if (window == kEditorWindow && keys == "ctrl+c") editorCopies();
     };
-    m_enginePorts.showConstantsTable = [this] { m_constantsShown = true; };
-    m_enginePorts.hideConstantsTable = [this] { m_constantsShown = false; };
-    m_enginePorts.errorBox = [this](std::string_view text) { m_errors.emplace_back(text); };
-    m_enginePorts.formulaShown = [this](const std::string& t) { m_formulaSteps.push_back(t); };
-    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts,
-                                              m_clock);
-    m_calc = &m_core->calculator();
+    m_host = std::make_unique<CalculatorHost>(m_settings, m_form, m_clock,
+                                              static_cast<CalculatorView&>(*this));
+    m_calc = &m_host->calculator();
     m_calc->start(kDefaultWelcome);
     m_voice.clear();
     m_faces.clear();
     m_output.clear();
     m_saved.clear();
     m_beneath.calls.clear();
+}
+
+void Simulator::face(KeyId id, Face f) {
+    m_faces.push_back(std::string(keyDef(id).name) + (f == Face::Pressed ? ":down" : ":up"));
+}
+
+void Simulator::splay(std::string_view name) {
+    if (clipForKeyName(name)) m_voice.emplace_back(name);
+}
+
+void Simulator::settingChanged(const SettingKey& key) {
+    m_saved.push_back(std::string(key.name) + "=" + storedSettingValue(m_settings, key));
+}
+
+// Nothing selected, the editor copies nothing and the clipboard stays as it was. The change
+// reaches the calculator as an event of its own, after the keys went out.
+void Simulator::editorCopies() {
+    if (m_selection.empty()) return;
+    m_clock.after(0, [this] {
+        m_clipboard = m_selection;
+        m_host->clipboardChanged();
+    });
+}
+
+// The editor never holds the highlighted text (the sequencer asks before it reads that), so
+// only the clipboard is read.
+void Simulator::readSelection(bool highlight, OutputPorts::SelectionDone done) {
+    done(highlight ? std::nullopt : m_clipboard);
 }
 
 std::optional<std::string> Simulator::run(std::string_view token) {
@@ -206,8 +218,8 @@ std::optional<std::string> Simulator::run(std::string_view token) {
             !parseInt(pos.substr(comma + 1), second))
             return "unknown token: " + std::string(token);
         if (unit) {
-            m_core->units().gridSelectCell(first, second, m_calc->state().resultText,
-                                           m_calc->state().numberBase);
+            m_host->core().units().gridSelectCell(first, second, m_calc->state().resultText,
+                                                  m_calc->state().numberBase);
         } else {
             gird_csSelectCell(*m_calc, second, first);
             if (!m_manualClock) m_clock.drain();
@@ -226,7 +238,9 @@ std::optional<std::string> Simulator::run(std::string_view token) {
             ss << in.rdbuf();
             text = ss.str();
         }
-        m_calc->grab(text);
+        // As the hand does: the editor beneath is sent Ctrl+C and answers with the selection.
+        m_selection = *text;
+        m_host->grab();
         if (!m_manualClock) m_clock.drain();
         return std::nullopt;
     }
@@ -247,11 +261,8 @@ std::optional<std::string> Simulator::run(std::string_view token) {
     if (!id || (name == "Image5" && token.find('@') == std::string_view::npos))
         return "unknown token: " + std::string(token);
     press.id = *id;
-    // As in the window, a key pressed while a result is typed waits until it is done.
-    m_sequencer->whenIdle([this, press] {
-        m_calc->press(press);
-        m_calc->release(press.id, press.button);
-    });
+    m_host->press(press);
+    m_host->release(press.id, press.button);
     if (!m_manualClock) m_clock.drain();
     return std::nullopt;
 }
@@ -298,7 +309,7 @@ std::string Simulator::stateLine() {
     if (m_showUnits) {
         std::string units = "[";
         for (int c = 0; c < kUnitColumns; ++c)
-            units += (c ? "," : "") + json::array(m_core->units().cells(c));
+            units += (c ? "," : "") + json::array(m_host->core().units().cells(c));
         o.raw("units", units + "]");
     }
     m_errors.clear();

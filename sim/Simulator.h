@@ -1,9 +1,9 @@
 #pragma once
-// The headless calculator: the engine and the display refresh with recording ports and a
-// virtual clock. `tessaro-sim` and the behaviour tests drive it with the same tokens.
+// The headless calculator: the window's host with a view that records what it is asked, a
+// stand-in editor beneath and a virtual clock. `tessaro-sim` and the behaviour tests drive it
+// with the same tokens.
 #include "platform/Fakes.h"
-#include "presentation/CalculatorCore.h"
-#include "presentation/OutputSequencer.h"
+#include "presentation/CalculatorHost.h"
 
 #include <functional>
 #include <map>
@@ -43,7 +43,7 @@ struct Options {
 // Parses the command line; returns an error message on a bad argument.
 std::optional<std::string> parseArguments(const std::vector<std::string>& args, Options& out);
 
-class Simulator {
+class Simulator : private CalculatorView, private ToolsView, private OutputView {
 public:
     explicit Simulator(const Options& options);
 
@@ -56,23 +56,55 @@ public:
     // showed, step by step.
     std::vector<std::string> evaluate(const std::string& formula, bool singleStep);
 
-    Calculator& calculator() { return m_core->calculator(); }
+    Calculator& calculator() { return m_host->calculator(); }
     VirtualClock& clock() { return m_clock; }
 
 private:
+    // The view.
+    void face(KeyId id, Face face) override;
+    void splay(std::string_view name) override;
+    void settingChanged(const SettingKey& key) override;
+    void errorBox(std::string_view text) override { m_errors.emplace_back(text); }
+    void drawn() override {}         // the state line reads the screen
+    void screenChanged() override {} // likewise
+    void raiseCalculator() override { m_beneath.focus = kCalculatorWindow; }
+    void keepAbove() override {} // the stacking is not followed
+    ToolsView& toolsView() override { return *this; }
+    OutputView& outputView() override { return *this; }
+
+    void showConstantsTable() override { m_constantsShown = true; }
+    void hideConstantsTable() override { m_constantsShown = false; }
+    void formulaShown(const std::string& text) override { m_formulaSteps.push_back(text); }
+    // No unit window: the `units` field reads the table itself.
+    void openUnitWindow() override {}
+    void unitTableRefilled() override {}
+    void toggleUnitWindow() override {}
+
+    platform::WindowBeneath* windowBeneath() override { return &m_beneath; }
+    void outputRequested(const std::string& text) override { m_output.push_back(text); }
+    void setClipboard(const std::string& text) override { m_clipboard = text; }
+    void setHighlight(const std::string&) override {} // only for a terminal; the editor is none
+    void restoreClipboard(const std::optional<std::string>& text) override { m_clipboard = text; }
+    void readSelection(bool highlight, OutputPorts::SelectionDone done) override;
+    void noWindowBeneath() override {} // the editor is always there
+
+    // The editor's answer to the grab's Ctrl+C: its selection on the clipboard.
+    void editorCopies();
+
+    static constexpr platform::WindowId kCalculatorWindow = 1;
+    static constexpr platform::WindowId kEditorWindow = 2;
+
     Settings m_settings;
     OutputForm m_form;
     bool m_manualClock;
     bool m_showUnits;
     VirtualClock m_clock;
-    EnginePorts m_enginePorts;
-    DisplayPorts m_displayPorts;
-    std::unique_ptr<CalculatorCore> m_core;
-    Calculator* m_calc = nullptr;
-    // Results are typed into a stand-in editor beneath the calculator.
+    // Results are typed into a stand-in editor beneath the calculator, and grabbed from it.
     platform::FakeWindowBeneath m_beneath;
-    OutputPorts m_outputPorts;
-    std::unique_ptr<OutputSequencer> m_sequencer;
+    // What is selected in the editor.
+    std::string m_selection;
+    std::unique_ptr<CalculatorHost> m_host;
+    Calculator* m_calc = nullptr;
 
     std::vector<std::string> m_voice;
     std::vector<std::string> m_output;

@@ -28,56 +28,22 @@ std::unique_ptr<x11::X11WindowBeneath> openX11() {
 
 } // namespace
 
-WindowBeneathLink::WindowBeneathLink(QWidget* window, Scheduler& scheduler,
-                                     const Settings& settings, WindowBeneathHooks hooks)
-    : m_window(window), m_scheduler(scheduler), m_settings(settings), m_hooks(std::move(hooks)) {
-    m_ports.setClipboard = [](const std::string& t) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(t));
-    };
-    m_ports.raiseCalculator = [this] {
-        if (m_hooks.raiseCalculator) m_hooks.raiseCalculator();
-    };
-    m_ports.keepAbove = [this] {
-        if (m_hooks.keepAbove) m_hooks.keepAbove();
-    };
-    m_ports.setHighlight = [](const std::string& t) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(t), QClipboard::Selection);
-    };
-    m_ports.restoreClipboard = [](const std::optional<std::string>& t) {
-        if (t)
-            QGuiApplication::clipboard()->setText(QString::fromStdString(*t));
-        else
-            QGuiApplication::clipboard()->clear();
-    };
-    m_ports.noWindowBeneath = [this] {
-        if (m_toldXWayland || !m_beneath || !m_beneath->partOfTheDesktopHidden()) return;
-        m_toldXWayland = true;
-        QTimer::singleShot(0, this, [this] {
-            showWarning(m_window, QString::fromUtf8("提示"), QString::fromUtf8(kXWayland));
-        });
-    };
-    m_ports.readSelection = [this](bool highlight, OutputPorts::SelectionDone done) {
-        readSelection(highlight, std::move(done));
-    };
-    m_ports.copying = [this](bool on) {
-        if (m_hooks.copying) m_hooks.copying(on);
-    };
-    m_ports.grabbed = [this](const std::optional<std::string>& text) {
-        if (m_hooks.grabbed) m_hooks.grabbed(text);
-    };
-}
+WindowBeneathLink::WindowBeneathLink(QWidget* window, std::function<void()> otherProgramCopied,
+                                     std::function<void()> replaced)
+    : m_window(window), m_otherProgramCopied(std::move(otherProgramCopied)),
+      m_replaced(std::move(replaced)) {}
 
 WindowBeneathLink::~WindowBeneathLink() = default;
 
 void WindowBeneathLink::usePlatform(std::unique_ptr<platform::WindowBeneath> beneath) {
-    m_sequencer.reset();
+    if (m_replaced) m_replaced();
     delete m_keyboardSocket;
     m_keyboardSocket = nullptr;
     m_beneath = std::move(beneath);
     m_opened = true;
 }
 
-OutputSequencer* WindowBeneathLink::sequencer() {
+platform::WindowBeneath* WindowBeneathLink::windowBeneath() {
     if (!m_opened) {
         m_opened = true;
         auto x11 = openX11();
@@ -99,16 +65,39 @@ OutputSequencer* WindowBeneathLink::sequencer() {
         }
         return nullptr;
     }
-    if (!m_sequencer) {
-        m_sequencer = std::make_unique<OutputSequencer>(m_scheduler, *m_beneath, m_ports);
+    if (!m_watchingClipboard) {
+        m_watchingClipboard = true;
         // Only another program's change answers the grab's Ctrl+C; ours (the output text, the
         // shown text) does not.
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-            if (m_sequencer && !QGuiApplication::clipboard()->ownsClipboard())
-                m_sequencer->clipboardChanged();
+            if (!QGuiApplication::clipboard()->ownsClipboard() && m_otherProgramCopied)
+                m_otherProgramCopied();
         });
     }
-    return m_sequencer.get();
+    return m_beneath.get();
+}
+
+void WindowBeneathLink::setClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void WindowBeneathLink::setHighlight(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
+void WindowBeneathLink::restoreClipboard(const std::optional<std::string>& text) {
+    if (text)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+    else
+        QGuiApplication::clipboard()->clear();
+}
+
+void WindowBeneathLink::noWindowBeneath() {
+    if (m_toldXWayland || !m_beneath || !m_beneath->partOfTheDesktopHidden()) return;
+    m_toldXWayland = true;
+    QTimer::singleShot(0, this, [this] {
+        showWarning(m_window, QString::fromUtf8("提示"), QString::fromUtf8(kXWayland));
+    });
 }
 
 // Read on a connection of our own, its socket watched by the event loop: Qt's clipboard waits
@@ -148,37 +137,6 @@ void WindowBeneathLink::readSelection(bool highlight, OutputPorts::SelectionDone
 void WindowBeneathLink::pumpReader() {
     m_reader->pump();
     if (!m_reader->busy()) m_readerTick->stop();
-}
-
-void WindowBeneathLink::findwindows(const std::string& text) {
-    if (OutputSequencer* s = sequencer()) s->findwindows(text, OutputOptions::from(m_settings));
-}
-
-void WindowBeneathLink::grab() {
-    if (OutputSequencer* s = sequencer()) s->grab(OutputOptions::from(m_settings));
-}
-
-bool WindowBeneathLink::holdPress(std::function<void()> key) {
-    if (m_replaying || !busy()) return false;
-    hold(std::move(key));
-    return true;
-}
-
-bool WindowBeneathLink::holdRelease(std::function<void()> key) {
-    if (m_replaying || m_held == 0) return false;
-    hold(std::move(key));
-    return true;
-}
-
-void WindowBeneathLink::hold(std::function<void()> key) {
-    ++m_held;
-    m_sequencer->whenIdle([this, key = std::move(key)] {
-        --m_held;
-        // Run as it came: not held again behind the keys that wait after it.
-        const bool replaying = std::exchange(m_replaying, true);
-        key();
-        m_replaying = replaying;
-    });
 }
 
 } // namespace tessaro

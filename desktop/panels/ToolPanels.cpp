@@ -5,8 +5,10 @@
 #include "desktop/panels/TaxPanelView.h"
 #include "desktop/panels/UnitWindow.h"
 #include "desktop/window/KeyboardFocus.h"
-#include "desktop/window/MainWindow.h"
+#include "presentation/CalculatorCore.h"
 #include "tools/ConstantsTable.h"
+
+#include <utility>
 
 namespace tessaro {
 namespace {
@@ -18,59 +20,38 @@ constexpr QPoint kUnitWindowMade{20, 20};
 
 } // namespace
 
-ToolPanels::ToolPanels(MainWindow& window, CalculatorCore& core, EnginePorts& engine,
-                       DisplayPorts& display)
-    : QObject(&window), m_window(window), m_core(core) {
-    engine.showConstantsTable = [this] {
-        ConstantsGrid* table = constants();
-        table->show();
-        table->raise();
-    };
-    engine.hideConstantsTable = [this] {
-        if (m_constants) m_constants->hide();
-    };
-    engine.formulaShown = [this](const std::string& text) {
-        if (m_formula) m_formula->showStep(text);
-    };
-    // The unit key's press: every column back to its first width.
-    engine.openUnitWindow = [this] {
-        if (m_units) m_units->resetColumnWidths();
-    };
-    // The table is refilled on every display refresh; an open window shows the new texts.
-    display.geths = [this, fill = std::move(display.geths)](int column) {
-        if (fill) fill(column);
-        if (column == kUnitColumns - 1 && m_units) m_units->refilled();
-    };
-}
+ToolPanels::ToolPanels(ToolPanelsWindow window, CalculatorCore& core)
+    : QObject(&window.window), m_window(std::move(window)), m_core(core) {}
 
 ToolPanels::~ToolPanels() = default;
 
 void ToolPanels::openFormulaPanel() {
     if (!m_formula) {
-        m_formula = new FormulaPanelView(&m_window, m_core.calculator());
-        connect(m_formula, &FormulaPanelView::calculated, &m_window, &MainWindow::syncScreen);
-        m_window.keyboardFocus().addPanel(m_formula, m_formula->findChild<QWidget*>("input_gs"),
-                                          KeyboardFocus::Map::Off);
+        m_formula = new FormulaPanelView(&m_window.window, m_core.calculator());
+        connect(m_formula, &FormulaPanelView::calculated, this,
+                [this] { m_window.screenChanged(); });
+        m_window.focus.addPanel(m_formula, m_formula->findChild<QWidget*>("input_gs"),
+                                KeyboardFocus::Map::Off);
     }
     m_formula->open();
-    m_window.keyboardFocus().panelOpened(m_formula);
+    m_window.focus.panelOpened(m_formula);
 }
 
 void ToolPanels::openTaxPanel() {
     if (!m_tax) {
-        m_tax = new TaxPanelView(&m_window, m_window.liveSettings());
-        m_window.keyboardFocus().addPanel(m_tax, m_tax->findChild<QWidget*>("LabeledEdit1"),
-                                          KeyboardFocus::Map::Off);
+        m_tax = new TaxPanelView(&m_window.window, m_window.live);
+        m_window.focus.addPanel(m_tax, m_tax->findChild<QWidget*>("LabeledEdit1"),
+                                KeyboardFocus::Map::Off);
     }
     m_tax->open();
-    m_window.keyboardFocus().panelOpened(m_tax);
+    m_window.focus.panelOpened(m_tax);
 }
 
 ConstantsGrid* ToolPanels::constants() {
     if (!m_constants)
-        m_constants = new ConstantsGrid(&m_window, [this](int column, int row) {
+        m_constants = new ConstantsGrid(&m_window.window, [this](int column, int row) {
             gird_csSelectCell(m_core.calculator(), column, row);
-            m_window.syncScreen();
+            m_window.screenChanged();
         });
     return m_constants;
 }
@@ -85,21 +66,42 @@ UnitWindow* ToolPanels::units() {
                                               calc.state().numberBase);
                 m_units->refilled();
             });
-        m_units->move(m_window.pos() + kUnitWindowMade);
-        m_window.keyboardFocus().addView(m_units.get());
+        m_units->move(m_window.window.pos() + kUnitWindowMade);
+        m_window.focus.addView(m_units.get());
     }
     return m_units.get();
 }
 
-void ToolPanels::keyReleased(KeyId id, MouseButton button) {
-    if (id != KeyId::kdwhs || button != MouseButton::Left) return;
+void ToolPanels::showConstantsTable() {
+    ConstantsGrid* table = constants();
+    table->show();
+    table->raise();
+}
+
+void ToolPanels::hideConstantsTable() {
+    if (m_constants) m_constants->hide();
+}
+
+void ToolPanels::formulaShown(const std::string& text) {
+    if (m_formula) m_formula->showStep(text);
+}
+
+void ToolPanels::openUnitWindow() {
+    if (m_units) m_units->resetColumnWidths();
+}
+
+void ToolPanels::unitTableRefilled() {
+    if (m_units) m_units->refilled();
+}
+
+void ToolPanels::toggleUnitWindow() {
     UnitWindow* w = units();
     if (w->isVisible()) {
         w->hide();
         return;
     }
-    m_window.raise();
-    w->move(m_window.x() + kUnitWindowLeft, w->y());
+    m_window.window.raise();
+    w->move(m_window.window.x() + kUnitWindowLeft, w->y());
     w->show();
     m_window.keepOffTaskbar(w);
 }

@@ -1,29 +1,41 @@
 #pragma once
 // The tools around the calculator: the formula panel, the income tax panel, the constants
 // table and the unit window. Each is made the first time it is asked for, never at start-up;
-// this object wires them to the engine's ports and to the window.
+// this object is the calculator's view of them.
+#include "presentation/CalculatorView.h"
+
 #include <QObject>
 #include <QPoint>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace tessaro {
 
-class MainWindow;
 class CalculatorCore;
-struct EnginePorts;
-struct DisplayPorts;
+class KeyboardFocus;
+class LiveSettings;
 class FormulaPanelView;
 class TaxPanelView;
 class ConstantsGrid;
 class UnitWindow;
-enum class KeyId : int;
-enum class MouseButton;
 
-class ToolPanels : public QObject {
+// What the tools need of the calculator window they stand beside.
+struct ToolPanelsWindow {
+    // Their parent; the unit window opens beside it and follows it.
+    QWidget& window;
+    KeyboardFocus& focus;
+    LiveSettings& live;
+    // A tool changed the calculator: its screen shows it.
+    std::function<void()> screenChanged;
+    // No taskbar button for this window.
+    std::function<void(QWidget*)> keepOffTaskbar;
+};
+
+class ToolPanels : public QObject, public ToolsView {
     Q_OBJECT
 public:
-    ToolPanels(MainWindow& window, CalculatorCore& core, EnginePorts& engine,
-               DisplayPorts& display);
+    ToolPanels(ToolPanelsWindow window, CalculatorCore& core);
     ~ToolPanels() override;
 
     // Null until first used.
@@ -35,17 +47,23 @@ public:
     // The menu's commands "* 表达式（公式）计算 *" and "* 个人所得税计算 *".
     void openFormulaPanel();
     void openTaxPanel();
-    // The unit key's release opens the unit window beside the calculator, or closes it.
-    void keyReleased(KeyId id, MouseButton button);
     void closeUnitWindow();
     // The calculator was dragged by `step`: the unit window moves along, shown or not.
     void followDrag(QPoint step);
+
+    // The calculator's view of the tools.
+    void showConstantsTable() override;
+    void hideConstantsTable() override;
+    void formulaShown(const std::string& text) override;
+    void openUnitWindow() override;
+    void unitTableRefilled() override;
+    void toggleUnitWindow() override;
 
 private:
     ConstantsGrid* constants();
     UnitWindow* units();
 
-    MainWindow& m_window;
+    ToolPanelsWindow m_window;
     CalculatorCore& m_core;
     FormulaPanelView* m_formula = nullptr;
     TaxPanelView* m_tax = nullptr;

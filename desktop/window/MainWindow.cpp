@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -80,41 +79,11 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     QFont tapeFont(QStringLiteral("WenQuanYi Zen Hei"));
     tapeFont.setPixelSize(11);
 
-    m_enginePorts.face = [this](KeyId id, Face face) {
-        buildKeys();
-        m_keys[static_cast<size_t>(id)]->setFace(keyFace(id, face));
-    };
-    m_enginePorts.splay = [this](std::string_view name) { m_voice.splay(name); };
-    m_enginePorts.settingChanged = [this](const SettingKey& key) { m_live.changed(key); };
-    m_enginePorts.errorBox = [this](std::string_view text) {
-        showError(this, tr8("错误！"),
-                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
-    m_displayPorts.setClipboard = [](const std::string& t) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(t));
-    };
-    m_displayPorts.drawn = [this] {
-        if (m_lcd) m_lcd->redraw();
-    };
-
     m_beneath = std::make_unique<WindowBeneathLink>(
-        this, m_scheduler, m_settings,
-        // Back in front, but not insisting: by then the user may have gone to another window.
-        WindowBeneathHooks{[this] {
-                               raise();
-                               takeFocus(false);
-                           },
-                           [this] { applyStayOnTop(true); },
-                           [this](bool on) { m_calc->state().grabInProgress = on; },
-                           [this](const std::optional<std::string>& text) {
-                               m_calc->grab(text);
-                               syncScreen();
-                           }});
-    m_displayPorts.findwindows = [this](const std::string& t) { m_beneath->findwindows(t); };
-
-    m_core = std::make_unique<CalculatorCore>(m_settings, m_form, m_enginePorts, m_displayPorts,
-                                              m_scheduler);
-    m_calc = &m_core->calculator();
+        this, [this] { m_host->clipboardChanged(); }, [this] { m_host->windowBeneathReplaced(); });
+    m_host = std::make_unique<CalculatorHost>(m_settings, m_form, m_scheduler,
+                                              static_cast<CalculatorView&>(*this));
+    m_calc = &m_host->calculator();
     connect(&m_scheduler, &QtScheduler::stepRan, this, &MainWindow::syncScreen);
 
     StartupPictures pictures = m_preloader->takePictures();
@@ -136,16 +105,42 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
     m_tape->setPalette(tapePalette);
     m_tape->setFont(tapeFont);
     m_switchWidget = new SwitchWidget(this, *this);
-    m_tools = std::make_unique<ToolPanels>(*this, *m_core, m_enginePorts, m_displayPorts);
     m_keyboard = new KeyboardInput(this, *m_calc, m_settings,
                                    {[this](KeyId k, MouseButton b) { pressKey(k, b); },
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
                                     [this] { showHelp(); }, [this] { closeWithConfirmation(); },
                                     [this] { showPopupMenu({}); }});
     m_focus = new KeyboardFocus(*this, *m_keyboard);
+    m_tools = std::make_unique<ToolPanels>(
+        ToolPanelsWindow{*this, *m_focus, m_live, [this] { syncScreen(); },
+                         [this](QWidget* w) { keepOffTaskbar(w); }},
+        m_host->core());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::face(KeyId id, Face face) {
+    buildKeys();
+    m_keys[static_cast<size_t>(id)]->setFace(keyFace(id, face));
+}
+
+void MainWindow::errorBox(std::string_view text) {
+    showError(this, tr8("错误！"),
+              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void MainWindow::drawn() {
+    if (m_lcd) m_lcd->redraw();
+}
+
+// Back in front, but not insisting: by then the user may have gone to another window.
+void MainWindow::raiseCalculator() {
+    raise();
+    takeFocus(false);
+}
+
+ToolsView& MainWindow::toolsView() { return *m_tools; }
+OutputView& MainWindow::outputView() { return *m_beneath; }
 
 // The settings panel and the help window are made the first time they are asked for: the
 // calculator shows sooner, and most runs never open them.
@@ -237,17 +232,10 @@ void MainWindow::runMenuCommand(MenuCommand command) {
 }
 
 void MainWindow::pressKey(KeyId id, MouseButton button, QPoint pos) {
-    if (m_beneath->holdPress([=, this] { pressKey(id, button, pos); })) return;
-    m_calc->press(KeyPress{id, button, pos.x(), pos.y()});
-    syncScreen();
+    m_host->press(KeyPress{id, button, pos.x(), pos.y()});
 }
 
-void MainWindow::releaseKey(KeyId id, MouseButton button) {
-    if (m_beneath->holdRelease([=, this] { releaseKey(id, button); })) return;
-    m_calc->release(id, button);
-    m_tools->keyReleased(id, button);
-    syncScreen();
-}
+void MainWindow::releaseKey(KeyId id, MouseButton button) { m_host->release(id, button); }
 
 void MainWindow::syncScreen() {
     m_lcd->redraw();
@@ -378,7 +366,7 @@ void MainWindow::afterFirstPaint() {
     reportHotkeyOnPanel();
     buildKeys();
     new HandControl(
-        m_lcd, [this] { hideSettingsPanel(); }, [this] { m_beneath->grab(); });
+        m_lcd, [this] { hideSettingsPanel(); }, [this] { m_host->grab(); });
     QApplication::setWindowIcon(QIcon(":/res/icons/tessaro-256.png"));
 }
 

@@ -12,7 +12,7 @@
 #include "desktop/window/WindowDrag.h"
 #include "engine/LiveSettings.h"
 #include "platform/WindowStates.h"
-#include "presentation/CalculatorCore.h"
+#include "presentation/CalculatorHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,7 +36,7 @@ class ToolPanels;
 class WindowBeneathLink;
 class TrayAndHotkey;
 
-class MainWindow : public QWidget, private ControlsHost {
+class MainWindow : public QWidget, private ControlsHost, private CalculatorView {
     Q_OBJECT
 public:
     // Without a preloader the window makes its own.
@@ -86,8 +86,10 @@ public:
     // Drawn from the engine's screen after every change.
     void syncScreen();
 
-    // Results typed into the window beneath, its selection grabbed.
+    // The window beneath and the selections as the window reaches them (tests put in a fake).
     WindowBeneathLink& windowBeneath() { return *m_beneath; }
+    // The calculator behind the window: keys, output and grab.
+    CalculatorHost& host() { return *m_host; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -109,6 +111,18 @@ private:
     void closeWithConfirmation();
     void applyStayOnTop(bool on);
     void runMenuCommand(MenuCommand command);
+    // The calculator's view.
+    void face(KeyId id, Face face) override;
+    void splay(std::string_view name) override { m_voice.splay(name); }
+    void settingChanged(const SettingKey& key) override { m_live.changed(key); }
+    void errorBox(std::string_view text) override;
+    void drawn() override;
+    void screenChanged() override { syncScreen(); }
+    void raiseCalculator() override;
+    void keepAbove() override { applyStayOnTop(true); }
+    ToolsView& toolsView() override;
+    OutputView& outputView() override;
+
     void showTape();
     void buildKeys();
     QImage keyFace(KeyId id, Face face) { return m_pictures.keyFace(id, face); }
@@ -125,9 +139,8 @@ private:
     OutputForm m_form = OutputForm::AsShown;
     QtScheduler m_scheduler;
     Voice m_voice;
-    EnginePorts m_enginePorts;
-    DisplayPorts m_displayPorts;
-    std::unique_ptr<CalculatorCore> m_core;
+    std::unique_ptr<WindowBeneathLink> m_beneath;
+    std::unique_ptr<CalculatorHost> m_host;
     Calculator* m_calc = nullptr;
 
     Pictures m_pictures;
@@ -145,7 +158,6 @@ private:
     std::unique_ptr<ToolPanels> m_tools;
     WindowDrag m_drag;
     std::unique_ptr<platform::WindowStates> m_windowStates;
-    std::unique_ptr<WindowBeneathLink> m_beneath;
     CompactMode m_compact;
     std::unique_ptr<TrayAndHotkey> m_tray;
 

@@ -227,7 +227,7 @@ class BeneathTest : public QObject {
     }
     void settle() {
         if (QTest::currentTestFailed()) return;
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowBeneath().busy(), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->host().busy(), kDeadlineMs);
     }
 
     // twm knows no _NET_ACTIVE_WINDOW: the window is raised and given the focus directly.
@@ -689,9 +689,9 @@ private slots:
         activate(owner.id());
         m_window->raise();
         keys({"k4"});
-        Responsiveness watch(m_window.get(), [this] { return m_window->windowBeneath().busy(); });
+        Responsiveness watch(m_window.get(), [this] { return m_window->host().busy(); });
         click("input_hand");
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->windowBeneath().busy(), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->host().busy(), kDeadlineMs);
         m_window->update();
         QTRY_COMPARE_WITH_TIMEOUT(tape(), QString::fromUtf8("错误! 抓取的数据或公式无效!!!"),
                                   kDeadlineMs);

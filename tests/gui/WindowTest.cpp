@@ -542,15 +542,15 @@ private slots:
         platform::FakeWindowBeneath* editor = editorBeneath();
         for (const char* k : {"k1", "k2", "kadd", "k3", "kdy", "k7", "ksum", "k6"})
             click(k);
-        QVERIFY(m_window->windowBeneath().busy());
+        QVERIFY(m_window->host().busy());
         QCOMPARE(lcd(), std::string("15"));
         auto* kdy = m_window->findChild<KeyWidget*>("kdy");
         QCOMPARE(kdy->face(), m_window->pictures().released().copy(kdy->geometry()));
         QTRY_COMPARE(lcd(), std::string("6"));
-        QVERIFY(!m_window->windowBeneath().busy());
+        QVERIFY(!m_window->host().busy());
         QCOMPARE(m_window->calculator().state().pendingOp, PendingOp::Mul);
         click("kdy");
-        QTRY_VERIFY(!m_window->windowBeneath().busy());
+        QTRY_VERIFY(!m_window->host().busy());
         QStringList calls;
         for (const platform::FakeCall& c : editor->calls)
             calls << QString::fromStdString(c.describe());
