@@ -4,6 +4,7 @@
 #include "tools/ConstantsTable.h"
 
 #include <QAbstractTableModel>
+#include <QKeyEvent>
 
 namespace tessaro {
 namespace {
@@ -18,7 +19,10 @@ public:
     int rowCount(const QModelIndex& = {}) const override { return kConstantRows - 1; }
     int columnCount(const QModelIndex& = {}) const override { return 3; }
     QVariant data(const QModelIndex& i, int role) const override {
-        if (role != Qt::DisplayRole) return {};
+        // A screen reader reads a value with what it is and its unit.
+        if (role == Qt::AccessibleTextRole && i.column() == 1)
+            return cell(i.row() + 1, 0) + ' ' + cell(i.row() + 1, 1) + ' ' + cell(i.row() + 1, 2);
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         return cell(i.row() + 1, i.column());
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -61,8 +65,8 @@ ConstantsGrid::ConstantsGrid(QWidget* window, std::function<void(int, int)> sele
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The keyboard stays with the calculator.
-    setFocusPolicy(Qt::NoFocus);
+    // It takes the keys when it opens (a panel of the keyboard's focus rule), never by a click.
+    setFocusPolicy(Qt::TabFocus);
     QPalette p = palette();
     p.setColor(QPalette::Base, kInfoBk);
     p.setColor(QPalette::Text, kPurple);
@@ -70,6 +74,15 @@ ConstantsGrid::ConstantsGrid(QWidget* window, std::function<void(int, int)> sele
 
     connect(this, &QAbstractItemView::pressed, this,
             [this](const QModelIndex& i) { m_select(i.column(), i.row() + 1); });
+    // From the keyboard the first value is the place to start.
+    setCurrentIndex(model()->index(0, 1));
+}
+
+void ConstantsGrid::keyPressEvent(QKeyEvent* e) {
+    const bool picks =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (!picks || !currentIndex().isValid()) return QTableView::keyPressEvent(e);
+    m_select(currentIndex().column(), currentIndex().row() + 1);
 }
 
 void ConstantsGrid::leaveEvent(QEvent* e) {

@@ -4,9 +4,13 @@
 #include "desktop/panels/FormulaPanelView.h"
 #include "desktop/panels/TaxPanelView.h"
 #include "desktop/panels/UnitWindow.h"
+#include "desktop/window/Accessibility.h"
 #include "desktop/window/KeyboardFocus.h"
 #include "desktop/window/MainWindow.h"
 #include "tools/ConstantsTable.h"
+#include "tools/UnitTable.h"
+
+#include <QStringList>
 
 namespace tessaro {
 namespace {
@@ -25,6 +29,7 @@ ToolPanels::ToolPanels(MainWindow& window, CalculatorCore& core, EnginePorts& en
         ConstantsGrid* table = constants();
         table->show();
         table->raise();
+        m_window.keyboardFocus().panelOpened(table);
     };
     engine.hideConstantsTable = [this] {
         if (m_constants) m_constants->hide();
@@ -67,11 +72,13 @@ void ToolPanels::openTaxPanel() {
 }
 
 ConstantsGrid* ToolPanels::constants() {
-    if (!m_constants)
+    if (!m_constants) {
         m_constants = new ConstantsGrid(&m_window, [this](int column, int row) {
             gird_csSelectCell(m_core.calculator(), column, row);
             m_window.syncScreen();
         });
+        m_window.keyboardFocus().addPanel(m_constants, m_constants, KeyboardFocus::Map::On);
+    }
     return m_constants;
 }
 
@@ -84,9 +91,10 @@ UnitWindow* ToolPanels::units() {
                 m_core.units().gridSelectCell(column, row, calc.state().resultText,
                                               calc.state().numberBase);
                 m_units->refilled();
+                announce(&m_window, unitChosen(column, row));
             });
         m_units->move(m_window.pos() + kUnitWindowMade);
-        m_window.keyboardFocus().addView(m_units.get());
+        m_window.keyboardFocus().addView(m_units.get(), m_units->grid());
     }
     return m_units.get();
 }
@@ -96,12 +104,29 @@ void ToolPanels::keyReleased(KeyId id, MouseButton button) {
     UnitWindow* w = units();
     if (w->isVisible()) {
         w->hide();
+        announce(&m_window, QString::fromUtf8("单位换算表已关闭"));
         return;
     }
     m_window.raise();
     w->move(m_window.x() + kUnitWindowLeft, w->y());
     w->show();
     m_window.keepOffTaskbar(w);
+    announce(&m_window, unitWindowOpened());
+}
+
+QString ToolPanels::unitWindowOpened() const {
+    QStringList first;
+    for (int c = 0; c < kUnitColumns; ++c)
+        if (const auto& cells = m_core.units().cells(c); !cells.empty())
+            first << QString::fromStdString(cells.front()).trimmed();
+    return QString::fromUtf8("单位换算表，F6 进入：") + first.join(QString::fromUtf8("，"));
+}
+
+QString ToolPanels::unitChosen(int column, int row) const {
+    const auto& cells = m_core.units().cells(column);
+    const auto r = static_cast<size_t>(row - 1);
+    if (m_core.units().mainRow(column) != row || r >= cells.size()) return {};
+    return QString::fromUtf8("主单位：") + QString::fromStdString(cells[r]).trimmed();
 }
 
 void ToolPanels::closeUnitWindow() {

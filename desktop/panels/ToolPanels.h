@@ -4,6 +4,7 @@
 // this object wires them to the engine's ports and to the window.
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <memory>
 
 namespace tessaro {
@@ -43,6 +44,9 @@ public:
 
 private:
     ConstantsGrid* constants();
+    // What a screen reader says when the unit window opens, and when a unit becomes the main one.
+    QString unitWindowOpened() const;
+    QString unitChosen(int column, int row) const;
     UnitWindow* units();
 
     MainWindow& m_window;

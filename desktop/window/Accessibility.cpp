@@ -75,7 +75,11 @@ public:
         if (!w) return {};
         const Screen& screen = w->calculator().screen();
         if (t == QAccessible::Name || t == QAccessible::Value) return readableLcd(screen.lcd);
-        if (t == QAccessible::Description) return indicatorWords(screen.indicators);
+        if (t == QAccessible::Description) {
+            const QString words = indicatorWords(screen.indicators);
+            return words + QString::fromUtf8(words.isEmpty() ? "" : "，") +
+                   QString::fromUtf8("空格键切换紧凑模式");
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -112,14 +116,36 @@ private:
 };
 
 // Says the number shown when the LCD does not have the focus (a key pressed with Space, a panel,
-// a grab): a notification that shows, which Orca reads wherever the focus is.
+// a grab), or a word about what just opened: a notification that shows, which Orca reads
+// wherever the focus is.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
-        MainWindow* w = windowOf(widget());
-        if (t == QAccessible::Name && w) return readableLcd(w->calculator().screen().lcd);
+        if (t == QAccessible::Name) return widget()->property(kSpoken).toString();
         return QAccessibleWidget::text(t);
+    }
+    static constexpr const char* kSpoken = "spoken";
+};
+
+// The announcer's parent: Orca says "notification" before what a notification says, except
+// inside a status bar.
+class StatusAccessible : public QAccessibleWidget {
+public:
+    explicit StatusAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StatusBar) {}
+};
+
+// The hand on the LCD: Space, Enter or the press action grabs as a click does.
+class HandAccessible : public QAccessibleWidget {
+public:
+    explicit HandAccessible(HandControl* h) : QAccessibleWidget(h, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) static_cast<HandControl*>(widget())->activate();
     }
 };
 
@@ -164,8 +190,11 @@ private:
 
 // Set once something asked for the LCD: until then nobody listens to its changes.
 bool lcdAsked = false;
+// Set while an entry key typed on the keyboard changes the LCD.
+bool typedEcho = false;
 
 constexpr const char* kAnnouncer = "lcd_announcer";
+constexpr const char* kStatus = "lcd_status";
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* k = qobject_cast<KeyWidget*>(object)) return new KeyAccessible(k);
@@ -174,9 +203,12 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new LcdAccessible(l);
     }
     if (auto* s = qobject_cast<SwitchWidget*>(object)) return new SwitchAccessible(s);
+    if (auto* h = qobject_cast<HandControl*>(object)) return new HandAccessible(h);
     auto* w = qobject_cast<QWidget*>(object);
-    if (!w || !qobject_cast<MainWindow*>(w->parentWidget())) return nullptr;
+    if (!w || !qobject_cast<MainWindow*>(w->window())) return nullptr;
     if (w->objectName() == kAnnouncer) return new AnnouncerAccessible(w);
+    if (w->objectName() == kStatus) return new StatusAccessible(w);
+    if (!qobject_cast<MainWindow*>(w->parentWidget())) return nullptr;
     for (const char* panel : {"bds_js", "grsds_panel", "Panel1"})
         if (w->objectName() == panel) return new PanelAccessible(w);
     return nullptr;
@@ -215,24 +247,42 @@ QString indicatorWords(const Indicators& i) {
     return words.join(QString::fromUtf8("，"));
 }
 
-void announceLcdChange(QWidget* lcd, bool) {
+void announceLcdChange(QWidget* lcd, bool indicatorsChanged) {
     // Asking whether accessibility is active starts Qt's bridge to the session bus, which costs
     // milliseconds at start-up: only once a screen reader has looked at the LCD.
     if (!lcdAsked || !QAccessible::isActive()) return;
+    const QString shown = readableLcd(windowOf(lcd)->calculator().screen().lcd);
+    QAccessibleValueChangeEvent value(lcd, shown);
+    QAccessible::updateAccessibility(&value);
+    // Orca has said the typed digit as the key went down: once is enough.
+    if (typedEcho && !indicatorsChanged) return;
+    announce(lcd, shown);
+}
+
+void announce(QWidget* near, const QString& text) {
+    if (text.isEmpty() || !lcdAsked || !QAccessible::isActive()) return;
     // Qt sends a name or description change with the object where the new text belongs, and
     // Orca fails on it; a notification that shows is read wherever the focus is.
-    QWidget* window = lcd->window();
-    auto* announcer = window->findChild<QWidget*>(kAnnouncer, Qt::FindDirectChildrenOnly);
+    QWidget* window = near->window();
+    auto* announcer = window->findChild<QWidget*>(kAnnouncer);
     if (!announcer) {
-        announcer = new QWidget(window);
+        auto* status = new QWidget(window);
+        status->setObjectName(kStatus);
+        status->setGeometry(0, 0, 1, 1);
+        status->hide();
+        announcer = new QWidget(status);
         announcer->setObjectName(kAnnouncer);
-        announcer->setGeometry(0, 0, 1, 1);
-        announcer->hide();
     }
+    announcer->setProperty(AnnouncerAccessible::kSpoken, text);
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    QAccessibleValueChangeEvent value(lcd, readableLcd(windowOf(lcd)->calculator().screen().lcd));
-    QAccessible::updateAccessibility(&value);
 }
+
+namespace {
+bool isEntryKey(KeyId k) { return k <= KeyId::kp; } // the digits, A to F and the point
+} // namespace
+
+TypedKeyEcho::TypedKeyEcho(KeyId key) : m_was(typedEcho) { typedEcho = isEntryKey(key); }
+TypedKeyEcho::~TypedKeyEcho() { typedEcho = m_was; }
 
 } // namespace tessaro

@@ -11,6 +11,7 @@ class QWidget;
 namespace tessaro {
 
 struct Indicators;
+enum class KeyId : int;
 
 // Registers the factory of the calculator's accessible controls (cheap: no bridge starts).
 void installAccessibility();
@@ -22,5 +23,21 @@ QString indicatorWords(const Indicators& indicators);
 
 // Tells a running screen reader that the LCD shows something new.
 void announceLcdChange(QWidget* lcd, bool indicatorsChanged);
+// Has a running screen reader say `text` once, wherever the focus is (`near`: any widget of the
+// calculator's window).
+void announce(QWidget* near, const QString& text);
+
+// While one lives, a change of the LCD is the echo of an entry key typed on the keyboard: the
+// screen reader has said the character already, so the change is not announced.
+class TypedKeyEcho {
+public:
+    explicit TypedKeyEcho(KeyId key);
+    ~TypedKeyEcho();
+    TypedKeyEcho(const TypedKeyEcho&) = delete;
+    TypedKeyEcho& operator=(const TypedKeyEcho&) = delete;
+
+private:
+    bool m_was;
+};
 
 } // namespace tessaro

@@ -179,7 +179,26 @@ HandControl::HandControl(QWidget* lcd, std::function<void()> pressed, std::funct
     const QString hint = QString::fromUtf8("抓取下层窗口选中的公式或数字");
     setToolTip(hint);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     show();
+}
+
+void HandControl::activate() {
+    m_pressedAction();
+    m_clickedAction();
+}
+
+void HandControl::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Space || e->isAutoRepeat()) return QWidget::keyPressEvent(e);
+    activate();
+}
+
+// The hand is drawn with the LCD; with the keys it gets the LCD's focus frame.
+void HandControl::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void HandControl::mousePressEvent(QMouseEvent* e) {
@@ -198,9 +217,20 @@ void HandControl::mouseReleaseEvent(QMouseEvent* e) {
 void LcdWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
     if (e->button() != Qt::LeftButton) return;
+    switchCompactMode();
+}
+
+void LcdWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier || e->isAutoRepeat())
+        return QWidget::keyPressEvent(e);
+    switchCompactMode();
+}
+
+void LcdWidget::switchCompactMode() {
     m_window->compactMode().toggle();
     // The panels lie outside the display: shown or cut off, the keys follow.
     m_window->keyboardFocus().settle();
+    announce(this, QString::fromUtf8(m_window->compactMode().on() ? "紧凑模式" : "完整计算器"));
 }
 
 SwitchWidget::SwitchWidget(MainWindow* window) : QWidget(window), m_window(window) {

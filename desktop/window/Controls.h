@@ -58,11 +58,14 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 
 private:
     void drawBack(const Screen& screen);
+    // A double click, or Space while the LCD has the keys.
+    void switchCompactMode();
 
     MainWindow* m_window;
     QImage m_back;
@@ -78,10 +81,16 @@ class HandControl : public QWidget {
     Q_OBJECT
 public:
     HandControl(QWidget* lcd, std::function<void()> pressed, std::function<void()> clicked);
+    // A click from the keyboard (Space) or a screen reader.
+    void activate();
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
     std::function<void()> m_pressedAction, m_clickedAction;

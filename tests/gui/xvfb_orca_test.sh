@@ -104,5 +104,5 @@ xdotool key shift+space
 check "Shift+Space on sin gives sin⁻¹: 30 is spoken" "$(hears "$m" 'notification 30')" yes
 
 spoken >"$work/orca-transcript.txt"
-if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work/orca-transcript.txt" "$TESSARO_SHOTS/"; fi
+if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work/orca-transcript.txt" "$TESSARO_SHOTS/" && cp "$log" "$TESSARO_SHOTS/orca-debug.log"; fi
 finish "Orca"
