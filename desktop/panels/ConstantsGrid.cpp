@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QKeyEvent>
+#include <QStringList>
 
 namespace tessaro {
 namespace {
@@ -21,7 +22,9 @@ public:
     QVariant data(const QModelIndex& i, int role) const override {
         // A screen reader reads a value with what it is and its unit.
         if (role == Qt::AccessibleTextRole && i.column() == 1)
-            return cell(i.row() + 1, 0) + ' ' + cell(i.row() + 1, 1) + ' ' + cell(i.row() + 1, 2);
+            return QStringList{cell(i.row() + 1, 0), cell(i.row() + 1, 1), cell(i.row() + 1, 2)}
+                .join(' ')
+                .simplified();
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         return cell(i.row() + 1, i.column());
     }
@@ -83,6 +86,12 @@ void ConstantsGrid::keyPressEvent(QKeyEvent* e) {
         e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
     if (!picks || !currentIndex().isValid()) return QTableView::keyPressEvent(e);
     m_select(currentIndex().column(), currentIndex().row() + 1);
+}
+
+// A screen reader hears the cell the keys are in, not only the table.
+void ConstantsGrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    currentChanged(currentIndex(), currentIndex());
 }
 
 void ConstantsGrid::leaveEvent(QEvent* e) {

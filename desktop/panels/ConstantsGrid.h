@@ -16,6 +16,7 @@ public:
 protected:
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     // Typed characters belong to the calculator, not to a search of the cells.
     void keyboardSearch(const QString&) override {}
 

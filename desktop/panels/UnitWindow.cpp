@@ -91,6 +91,11 @@ protected:
         m_pick(currentIndex());
     }
     void keyboardSearch(const QString&) override {}
+    // A screen reader hears the cell the keys are in, not only the table.
+    void focusInEvent(QFocusEvent* e) override {
+        QTableView::focusInEvent(e);
+        currentChanged(currentIndex(), currentIndex());
+    }
 
 private:
     std::function<void(const QModelIndex&)> m_pick;

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace tessaro {
 namespace {
@@ -88,9 +90,14 @@ public:
         s.focusable = true;
         return s;
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Its one child is the hand, which the text interface leaves out.
+    int childCount() const override { return hand() ? 1 : 0; }
+    QAccessibleInterface* child(int i) const override {
+        return i == 0 && hand() ? QAccessible::queryAccessibleInterface(hand()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && hand() && c->object() == hand() ? 0 : -1;
+    }
 
     // The text interface: the number, read only, the caret at its start.
     QString text(int start, int end) const override { return shown().mid(start, end - start); }
@@ -113,6 +120,9 @@ public:
 
 private:
     QString shown() const { return text(QAccessible::Value); }
+    HandControl* hand() const {
+        return widget()->findChild<HandControl*>(QString(), Qt::FindDirectChildrenOnly);
+    }
 };
 
 // Says the number shown when the LCD does not have the focus (a key pressed with Space, a panel,
@@ -190,8 +200,10 @@ private:
 
 // Set once something asked for the LCD: until then nobody listens to its changes.
 bool lcdAsked = false;
-// Set while an entry key typed on the keyboard changes the LCD.
-bool typedEcho = false;
+// While a key typed on the keyboard works, the one it is (Orca has said its name already).
+std::optional<KeyId> typedKey;
+// The number last shown, to tell a change from a lit indicator.
+QString lastShown;
 
 constexpr const char* kAnnouncer = "lcd_announcer";
 constexpr const char* kStatus = "lcd_status";
@@ -247,15 +259,21 @@ QString indicatorWords(const Indicators& i) {
     return words.join(QString::fromUtf8("，"));
 }
 
-void announceLcdChange(QWidget* lcd, bool indicatorsChanged) {
+void announceLcdChange(QWidget* lcd, bool) {
     // Asking whether accessibility is active starts Qt's bridge to the session bus, which costs
     // milliseconds at start-up: only once a screen reader has looked at the LCD.
     if (!lcdAsked || !QAccessible::isActive()) return;
     const QString shown = readableLcd(windowOf(lcd)->calculator().screen().lcd);
+    const bool changed = shown != std::exchange(lastShown, shown);
     QAccessibleValueChangeEvent value(lcd, shown);
     QAccessible::updateAccessibility(&value);
-    // Orca has said the typed digit as the key went down: once is enough.
-    if (typedEcho && !indicatorsChanged) return;
+    if (typedKey) {
+        // Orca has said the typed digit as the key went down: once is enough. An operator
+        // typed lights its indicator over the same number: its name said is enough too. A
+        // result is always said.
+        if (*typedKey <= KeyId::kp) return; // the digits, A to F and the point
+        if (!changed && *typedKey != KeyId::kdy) return;
+    }
     announce(lcd, shown);
 }
 
@@ -278,11 +296,7 @@ void announce(QWidget* near, const QString& text) {
     QAccessible::updateAccessibility(&shown);
 }
 
-namespace {
-bool isEntryKey(KeyId k) { return k <= KeyId::kp; } // the digits, A to F and the point
-} // namespace
-
-TypedKeyEcho::TypedKeyEcho(KeyId key) : m_was(typedEcho) { typedEcho = isEntryKey(key); }
-TypedKeyEcho::~TypedKeyEcho() { typedEcho = m_was; }
+TypedKeyEcho::TypedKeyEcho(KeyId key) : m_was(typedKey) { typedKey = key; }
+TypedKeyEcho::~TypedKeyEcho() { typedKey = m_was; }
 
 } // namespace tessaro

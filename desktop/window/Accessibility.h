@@ -4,6 +4,7 @@
 // is the base. The interfaces are made only when an assistive technology asks, so a start-up
 // without a screen reader pays nothing.
 #include <QString>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -27,8 +28,9 @@ void announceLcdChange(QWidget* lcd, bool indicatorsChanged);
 // calculator's window).
 void announce(QWidget* near, const QString& text);
 
-// While one lives, a change of the LCD is the echo of an entry key typed on the keyboard: the
-// screen reader has said the character already, so the change is not announced.
+// While one lives, the LCD changes by a key typed on the keyboard, whose name the screen reader
+// has said already: a typed digit is not said again, nor the same number under an operator's
+// indicator; a result is.
 class TypedKeyEcho {
 public:
     explicit TypedKeyEcho(KeyId key);
@@ -37,7 +39,7 @@ public:
     TypedKeyEcho& operator=(const TypedKeyEcho&) = delete;
 
 private:
-    bool m_was;
+    std::optional<KeyId> m_was;
 };
 
 } // namespace tessaro
