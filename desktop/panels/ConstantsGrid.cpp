@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QTimer>
 
 namespace tessaro {
 namespace {
@@ -77,8 +78,6 @@ ConstantsGrid::ConstantsGrid(QWidget* window, std::function<void(int, int)> sele
 
     connect(this, &QAbstractItemView::pressed, this,
             [this](const QModelIndex& i) { m_select(i.column(), i.row() + 1); });
-    // From the keyboard the first value is the place to start.
-    setCurrentIndex(model()->index(0, 1));
 }
 
 void ConstantsGrid::keyPressEvent(QKeyEvent* e) {
@@ -88,10 +87,14 @@ void ConstantsGrid::keyPressEvent(QKeyEvent* e) {
     m_select(currentIndex().column(), currentIndex().row() + 1);
 }
 
-// A screen reader hears the cell the keys are in, not only the table.
+// A screen reader hears the cell the keys are in, after it heard the table take them.
 void ConstantsGrid::focusInEvent(QFocusEvent* e) {
+    // The first value is the place to start.
+    if (!currentIndex().isValid()) setCurrentIndex(model()->index(0, 1));
     QTableView::focusInEvent(e);
-    currentChanged(currentIndex(), currentIndex());
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) currentChanged(currentIndex(), currentIndex());
+    });
 }
 
 void ConstantsGrid::leaveEvent(QEvent* e) {

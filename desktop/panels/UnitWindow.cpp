@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace tessaro {
 namespace {
@@ -91,10 +92,12 @@ protected:
         m_pick(currentIndex());
     }
     void keyboardSearch(const QString&) override {}
-    // A screen reader hears the cell the keys are in, not only the table.
+    // A screen reader hears the cell the keys are in, after it heard the table take them.
     void focusInEvent(QFocusEvent* e) override {
         QTableView::focusInEvent(e);
-        currentChanged(currentIndex(), currentIndex());
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) currentChanged(currentIndex(), currentIndex());
+        });
     }
 
 private:
@@ -123,7 +126,7 @@ UnitWindow::UnitWindow(const UnitTable& table, std::function<bool()> decimal,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName("Form2");
     setWindowTitle("Tessaro");
-    setAccessibleName(u8("常用单位(度量衡)换算表"));
+    setAccessibleName(u8("单位换算表"));
     setFixedSize(400, 398);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(songti(11));
@@ -179,14 +182,12 @@ UnitWindow::UnitWindow(const UnitTable& table, std::function<bool()> decimal,
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Reached from the calculator's keyboard only (F6), never by a click.
-    m_grid->setFocusPolicy(Qt::TabFocus);
+    // Reached from the calculator's keyboard only (F6), never by a click nor by its showing.
+    m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setWordWrap(false);
     m_grid->viewport()->setCursor(Qt::PointingHandCursor);
     m_grid->setToolTip(u8("在单位上点击鼠标,就可将该单位设置成为主单位.\n"
                           "如果数值太长显示不完整,可将光标置于第一行栏间,即可调整栏间距."));
-    m_grid->setCurrentIndex(model->index(0, 0));
-
     scroll->setWidget(content);
 }
 

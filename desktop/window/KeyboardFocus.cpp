@@ -66,6 +66,8 @@ void KeyboardFocus::leaveView() {
     if (QWindow* handle = m_inView->windowHandle())
         handle->setFlag(Qt::WindowDoesNotAcceptFocus,
                         m_inView->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // Shown again, it does not take the keys by itself.
+    if (QWidget* inner = m_inView->focusWidget()) inner->clearFocus();
     m_inView = nullptr;
 }
 

@@ -56,11 +56,14 @@ says() {
   done
   echo no
 }
+# A picture of the screen for $TESSARO_SHOTS.
+shot() { import -window root "$work/$1" 2>/dev/null || true; }
 said() { spoken | tail -n +"$(($1 + 1))" | sed 's/[. ]*$//'; }
 # How many times Orca said LINE after the mark.
 times_said() { said "$1" | grep -Fxc -- "$2" || true; }
 # Presses Tab until Orca names the control, at most once round the window: after each Tab it
-# waits for Orca to name what has the focus, and looks at the start of that line.
+# waits for Orca to name what has the focus, and looks at the start of that line. The LCD's last
+# line is its description (the hand on it is read after the LCD's number too).
 tab_to() {
   local m named
   for _ in $(seq 80); do
@@ -68,7 +71,7 @@ tab_to() {
     xdotool key Tab
     named=""
     for _ in $(seq 100); do
-      named=$(spoken | tail -n +"$((m + 1))" | grep -E "(push button|combo box|check box.*|read only text)\.$" | tail -n 1)
+      named=$(spoken | tail -n +"$((m + 1))" | grep -E "(push button|combo box|check box.*|切换紧凑模式)\.$" | tail -n 1)
       [ -n "$named" ] && break
       sleep 0.05
     done
@@ -130,6 +133,7 @@ check "F6 goes into the unit table: its first cell is read" "$(hears "$m" '30 �
 m=$(mark)
 xdotool key --delay 200 Down Down Down Down Down
 check "Down reads the units below" "$(hears "$m" '0.03 公里')" yes
+shot orca-unit-table.png
 m=$(mark)
 xdotool key Return
 check "Enter makes 公里 the main unit, as a click does" "$(says "$m" '主单位：30 公里')" yes
@@ -149,6 +153,7 @@ check "the constants table opens with the keys in its first value" "$(hears "$m"
 m=$(mark)
 xdotool key --delay 200 Down Down Down
 check "Down reads the speed of light with its value" "$(hears "$m" '真空中的光速 299792458 米/秒')" yes
+shot orca-constants-table.png
 m=$(mark)
 xdotool key Return
 check "Enter on the value enters it" "$(says "$m" 299792458)" yes
@@ -156,11 +161,14 @@ xdotool key Escape
 
 # Compact mode by Space on the LCD, and back; the hand and the tray button are in the Tab ring.
 tab_to "抓取下层窗口选中的公式或数字" && check "Tab reaches the grab hand" yes yes || check "Tab reaches the grab hand" no yes
+shot orca-hand-focused.png
 tab_to "最小化到托盘" && check "Tab reaches the tray button" yes yes || check "Tab reaches the tray button" no yes
-tab_to "299792458 read only text" && check "Tab reaches the LCD" yes yes || check "Tab reaches the LCD" no yes
+shot orca-tray-button-focused.png
+tab_to "语音开，角度，空格键切换紧凑模式" && check "Tab reaches the LCD" yes yes || check "Tab reaches the LCD" no yes
 m=$(mark)
 xdotool key space
 check "Space on the LCD: compact mode is said" "$(says "$m" '紧凑模式')" yes
+shot orca-compact.png
 m=$(mark)
 xdotool key space
 check "Space again: the whole calculator is said" "$(says "$m" '完整计算器')" yes
