@@ -67,6 +67,12 @@ public:
         p->setPen(kPurple);
         p->drawText(option.rect.adjusted(4, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                     i.data().toString());
+        // The cell the keyboard is on (F6), framed as the calculator's focused controls are.
+        if (option.state & QStyle::State_HasFocus) {
+            p->setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        }
         p->restore();
     }
 

@@ -36,6 +36,13 @@ KeyboardFocus::KeyboardFocus(MainWindow& window, KeyboardInput& map)
     // Installed after the keyboard map: it sees a panel's keys first.
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &KeyboardFocus::focusChanged);
+    // A window manager still busy with the view's showing may hand the keyboard back to the
+    // calculator on its own, with no click of the user's: the keys go back into the view.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (!m_inView || now != m_window.windowHandle() || m_viewRetries == 0) return;
+        --m_viewRetries;
+        m_inView->activateWindow();
+    });
 }
 
 KeyboardFocus::~KeyboardFocus() { qApp->removeEventFilter(this); }
@@ -52,6 +59,7 @@ bool KeyboardFocus::enterView() {
     for (const View& v : m_views) {
         if (!v.window || !v.window->isVisible() || !v.inner || !v.window->windowHandle()) continue;
         m_inView = v.window;
+        m_viewRetries = 2;
         // A click never activates it; the keyboard may, while the keys are in it.
         v.window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
         v.inner->setFocus(Qt::ShortcutFocusReason);
@@ -248,6 +256,12 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         const Qt::WindowType type = w->windowType();
         if (w->isWindow() && w != &m_window && (type == Qt::Window || type == Qt::Dialog))
             scheduleBack(false);
+        return false;
+    }
+    case QEvent::MouseButtonPress: {
+        // A click on the calculator while the keys are in the view takes them out of it.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == &m_window) leaveView();
         return false;
     }
     case QEvent::MouseButtonRelease: {

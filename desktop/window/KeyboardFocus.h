@@ -98,6 +98,7 @@ private:
     };
     std::vector<View> m_views;
     QPointer<QWidget> m_inView;          // the view F6 took the keys into
+    int m_viewRetries = 0;               // times it takes them back from the window manager
     QPointer<QWidget> m_calculatorFocus; // where the keys were on the calculator itself
     unsigned long long m_clock = 0;
     bool m_started = false;
