@@ -82,13 +82,7 @@ void KeyboardFocus::leaveView() {
 bool KeyboardFocus::viewKey(QObject* watched, QKeyEvent* key) {
     auto* w = static_cast<QWidget*>(watched);
     if (w->window() == m_inView) {
-        if (key->key() == Qt::Key_F6 || key->key() == Qt::Key_Escape) {
-            if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
-                leaveView();
-                bringBack();
-            }
-            return true;
-        }
+        if (leavesView(key)) return true;
         // On to the table, or to what holds it when the table has no use for it.
         if (isTableKey(key)) return false;
     }
@@ -221,6 +215,27 @@ void KeyboardFocus::scheduleBack(bool always) {
     });
 }
 
+bool KeyboardFocus::leavesView(const QKeyEvent* key) {
+    if (key->key() != Qt::Key_F6 && key->key() != Qt::Key_Escape) return false;
+    if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+        leaveView();
+        bringBack();
+    }
+    return true;
+}
+
+bool KeyboardFocus::calculatorKeyInView(QKeyEvent* key) {
+    // The window manager may give the server's keyboard back to the calculator before the view
+    // had it: what the user types there still means the view.
+    if (leavesView(key)) return true;
+    QWidget* inner = m_inView->focusWidget();
+    if (!inner || !isTableKey(key)) return false;
+    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                     static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(inner, &passed);
+    return true;
+}
+
 bool KeyboardFocus::isView(const QWidget* window) const {
     for (const auto& v : m_views)
         if (v.window == window) return true;
@@ -234,6 +249,8 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && isView(w->window())) return viewKey(watched, static_cast<QKeyEvent*>(event));
         QWidget* focus = QApplication::focusWidget();
+        if (m_inView && focus && watched == focus && focus->window() == &m_window)
+            return calculatorKeyInView(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::KeyPress && watched == focus) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if (k == Qt::Key_Tab || k == Qt::Key_Backtab) m_tabbed = true;

@@ -89,6 +89,8 @@ private:
     bool enterView();
     void leaveView();
     bool viewKey(QObject* watched, QKeyEvent* key);
+    bool leavesView(const QKeyEvent* key); // F6 or Esc
+    bool calculatorKeyInView(QKeyEvent* key);
 
     MainWindow& m_window;
     KeyboardInput& m_map;
