@@ -2,10 +2,10 @@
 // Where the next typed key goes. Every window, panel and box of the program follows this one
 // rule, and focus is decided nowhere else:
 //
-//  1. A panel of the calculator window (formula, income tax, settings) has the keys from its
-//     opening on, while it is open and can be seen (compact mode hides the panels): its first
-//     box when it opens, then the control of it the user last went to. Of several, the one the
-//     user opened or went into last.
+//  1. A panel of the calculator window (formula, income tax, settings, the constants table)
+//     has the keys from its opening on, while it is open and can be seen (compact mode hides
+//     the panels): its first box when it opens, then the control of it the user last went to.
+//     Of several, the one the user opened or went into last.
 //  2. With no such panel, the keys work the calculator: the control the user moved to with Tab,
 //     or the LCD (Enter is Equals there, and a screen reader reads the number).
 //  3. Nothing else keeps them. A click on the calculator beside a panel, on a panel's button or
