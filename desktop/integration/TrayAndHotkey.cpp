@@ -1,5 +1,6 @@
 #include "desktop/integration/TrayAndHotkey.h"
 
+#include "desktop/window/Accessibility.h"
 #include "platform/X11GlobalHotkey.h"
 #include "platform/X11WindowState.h"
 
@@ -160,15 +161,21 @@ TrayButton::TrayButton(QWidget* window, TrayAndHotkey& tray) : QAbstractButton(w
     setGeometry(204, 18, 31, 19);
     setToolTip(QString::fromUtf8("最小化到托盘"));
     setAccessibleName(toolTip());
-    // Out of the Tab walk through the keys; the hotkey does the same from the keyboard.
-    setFocusPolicy(Qt::NoFocus);
+    // In the Tab walk through the keys: Space presses it.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { announce(this, QString::fromUtf8("已最小化到托盘")); });
     connect(this, &QAbstractButton::clicked, &tray, &TrayAndHotkey::hideToTray);
 }
 
 void TrayButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     drawOnPixels(p, (isDown() ? m_pressed : m_released).at(devicePixelRatioF()));
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void TrayButton::mousePressEvent(QMouseEvent* e) {

@@ -4,6 +4,9 @@
 #include "tools/ConstantsTable.h"
 
 #include <QAbstractTableModel>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QTimer>
 
 namespace tessaro {
 namespace {
@@ -18,7 +21,12 @@ public:
     int rowCount(const QModelIndex& = {}) const override { return kConstantRows - 1; }
     int columnCount(const QModelIndex& = {}) const override { return 3; }
     QVariant data(const QModelIndex& i, int role) const override {
-        if (role != Qt::DisplayRole) return {};
+        // A screen reader reads a value with what it is and its unit.
+        if (role == Qt::AccessibleTextRole && i.column() == 1)
+            return QStringList{cell(i.row() + 1, 0), cell(i.row() + 1, 1), cell(i.row() + 1, 2)}
+                .join(' ')
+                .simplified();
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         return cell(i.row() + 1, i.column());
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -61,8 +69,8 @@ ConstantsGrid::ConstantsGrid(QWidget* window, std::function<void(int, int)> sele
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The keyboard stays with the calculator.
-    setFocusPolicy(Qt::NoFocus);
+    // It takes the keys when it opens (a panel of the keyboard's focus rule), never by a click.
+    setFocusPolicy(Qt::TabFocus);
     QPalette p = palette();
     p.setColor(QPalette::Base, kInfoBk);
     p.setColor(QPalette::Text, kPurple);
@@ -70,6 +78,23 @@ ConstantsGrid::ConstantsGrid(QWidget* window, std::function<void(int, int)> sele
 
     connect(this, &QAbstractItemView::pressed, this,
             [this](const QModelIndex& i) { m_select(i.column(), i.row() + 1); });
+}
+
+void ConstantsGrid::keyPressEvent(QKeyEvent* e) {
+    const bool picks =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (!picks || !currentIndex().isValid()) return QTableView::keyPressEvent(e);
+    m_select(currentIndex().column(), currentIndex().row() + 1);
+}
+
+// A screen reader hears the cell the keys are in, after it heard the table take them.
+void ConstantsGrid::focusInEvent(QFocusEvent* e) {
+    // The first value is the place to start.
+    if (!currentIndex().isValid()) setCurrentIndex(model()->index(0, 1));
+    QTableView::focusInEvent(e);
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) currentChanged(currentIndex(), currentIndex());
+    });
 }
 
 void ConstantsGrid::leaveEvent(QEvent* e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The constants table `gird_cs` over the left of the keypad: physical constants and densities;
-// a click on a value enters it. It hides itself when the pointer leaves it, and keeps its
-// scroll position and selection for the next showing.
+// a click on a value, or Enter or Space on it, enters it. It hides itself when the pointer
+// leaves it, and keeps its scroll position and selection for the next showing.
 #include <QTableView>
 #include <functional>
 
@@ -15,6 +15,10 @@ public:
 
 protected:
     void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    // Typed characters belong to the calculator, not to a search of the cells.
+    void keyboardSearch(const QString&) override {}
 
 private:
     std::function<void(int, int)> m_select;

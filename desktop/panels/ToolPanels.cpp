@@ -4,9 +4,13 @@
 #include "desktop/panels/FormulaPanelView.h"
 #include "desktop/panels/TaxPanelView.h"
 #include "desktop/panels/UnitWindow.h"
+#include "desktop/window/Accessibility.h"
 #include "desktop/window/KeyboardFocus.h"
 #include "presentation/CalculatorCore.h"
 #include "tools/ConstantsTable.h"
+#include "tools/UnitTable.h"
+
+#include <QStringList>
 
 #include <utility>
 
@@ -48,11 +52,13 @@ void ToolPanels::openTaxPanel() {
 }
 
 ConstantsGrid* ToolPanels::constants() {
-    if (!m_constants)
+    if (!m_constants) {
         m_constants = new ConstantsGrid(&m_window.window, [this](int column, int row) {
             gird_csSelectCell(m_core.calculator(), column, row);
             m_window.screenChanged();
         });
+        m_window.focus.addPanel(m_constants, m_constants, KeyboardFocus::Map::On);
+    }
     return m_constants;
 }
 
@@ -65,9 +71,10 @@ UnitWindow* ToolPanels::units() {
                 m_core.units().gridSelectCell(column, row, calc.state().resultText,
                                               calc.state().numberBase);
                 m_units->refilled();
+                announce(&m_window.window, unitChosen(column, row));
             });
         m_units->move(m_window.window.pos() + kUnitWindowMade);
-        m_window.focus.addView(m_units.get());
+        m_window.focus.addView(m_units.get(), m_units->grid());
     }
     return m_units.get();
 }
@@ -76,6 +83,7 @@ void ToolPanels::showConstantsTable() {
     ConstantsGrid* table = constants();
     table->show();
     table->raise();
+    m_window.focus.panelOpened(table);
 }
 
 void ToolPanels::hideConstantsTable() {
@@ -98,12 +106,29 @@ void ToolPanels::toggleUnitWindow() {
     UnitWindow* w = units();
     if (w->isVisible()) {
         w->hide();
+        announce(&m_window.window, QString::fromUtf8("单位换算表已关闭"));
         return;
     }
     m_window.window.raise();
     w->move(m_window.window.x() + kUnitWindowLeft, w->y());
     w->show();
     m_window.keepOffTaskbar(w);
+    announce(&m_window.window, unitWindowOpened());
+}
+
+QString ToolPanels::unitWindowOpened() const {
+    QStringList first;
+    for (int c = 0; c < kUnitColumns; ++c)
+        if (const auto& cells = m_core.units().cells(c); !cells.empty())
+            first << QString::fromStdString(cells.front()).trimmed();
+    return QString::fromUtf8("单位换算表，F6 进入：") + first.join(QString::fromUtf8("，"));
+}
+
+QString ToolPanels::unitChosen(int column, int row) const {
+    const auto& cells = m_core.units().cells(column);
+    const auto r = static_cast<size_t>(row - 1);
+    if (m_core.units().mainRow(column) != row || r >= cells.size()) return {};
+    return QString::fromUtf8("主单位：") + QString::fromStdString(cells[r]).trimmed();
 }
 
 void ToolPanels::closeUnitWindow() {

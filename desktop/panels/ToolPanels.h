@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ public:
 
 private:
     ConstantsGrid* constants();
+    // What a screen reader says when the unit window opens, and when a unit becomes the main one.
+    QString unitWindowOpened() const;
+    QString unitChosen(int column, int row) const;
     UnitWindow* units();
 
     ToolPanelsWindow m_window;

@@ -4,12 +4,14 @@
 #include "tools/UnitTable.h"
 
 #include <QAbstractTableModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace tessaro {
 namespace {
@@ -65,12 +67,47 @@ public:
         p->setPen(kPurple);
         p->drawText(option.rect.adjusted(4, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                     i.data().toString());
+        // The cell the keyboard is on (F6), framed as the calculator's focused controls are.
+        if (option.state & QStyle::State_HasFocus) {
+            p->setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        }
         p->restore();
     }
 
 private:
     const UnitModel& m_model;
     std::function<bool()> m_decimal;
+};
+
+// The grid: a click on a unit, or Enter or Space on the unit the keyboard moved to, picks it.
+class UnitGrid : public QTableView {
+public:
+    UnitGrid(QWidget* parent, std::function<void(const QModelIndex&)> pick)
+        : QTableView(parent), m_pick(std::move(pick)) {
+        connect(this, &QAbstractItemView::pressed, this,
+                [this](const QModelIndex& i) { m_pick(i); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool picks =
+            e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+        if (!picks || !currentIndex().isValid()) return QTableView::keyPressEvent(e);
+        m_pick(currentIndex());
+    }
+    void keyboardSearch(const QString&) override {}
+    // A screen reader hears the cell the keys are in, after it heard the table take them.
+    void focusInEvent(QFocusEvent* e) override {
+        QTableView::focusInEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) currentChanged(currentIndex(), currentIndex());
+        });
+    }
+
+private:
+    std::function<void(const QModelIndex&)> m_pick;
 };
 
 QLabel* label(QWidget* parent, const char* name, const char* text, QRect at, const QColor& colour,
@@ -95,6 +132,7 @@ UnitWindow::UnitWindow(const UnitTable& table, std::function<bool()> decimal,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName("Form2");
     setWindowTitle("Tessaro");
+    setAccessibleName(u8("单位换算表"));
     setFixedSize(400, 398);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(songti(11));
@@ -125,7 +163,9 @@ UnitWindow::UnitWindow(const UnitTable& table, std::function<bool()> decimal,
 
     auto* model = new UnitModel(table, this);
     m_model = model;
-    m_grid = new QTableView(content);
+    m_grid = new UnitGrid(content, [select = std::move(select)](const QModelIndex& i) {
+        select(i.column(), i.row() + 1);
+    });
     m_grid->setObjectName("grid");
     m_grid->setAccessibleName(u8(title));
     m_grid->setGeometry(QRect(kGridAt, kGridSize));
@@ -148,15 +188,12 @@ UnitWindow::UnitWindow(const UnitTable& table, std::function<bool()> decimal,
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Reached from the calculator's keyboard only (F6), never by a click nor by its showing.
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setWordWrap(false);
     m_grid->viewport()->setCursor(Qt::PointingHandCursor);
     m_grid->setToolTip(u8("在单位上点击鼠标,就可将该单位设置成为主单位.\n"
                           "如果数值太长显示不完整,可将光标置于第一行栏间,即可调整栏间距."));
-    connect(
-        m_grid, &QAbstractItemView::pressed, this,
-        [select = std::move(select)](const QModelIndex& i) { select(i.column(), i.row() + 1); });
-
     scroll->setWidget(content);
 }
 

@@ -94,6 +94,9 @@ std::pair<QGroupBox*, QGridLayout*> makeGroup(const char* name, const char* titl
                                               QWidget* parent) {
     auto* box = new QGroupBox(u8(title), parent);
     box->setObjectName(name);
+    // Qt names a control inside a group box after that box's title, a group box too: each is
+    // named for itself.
+    box->setAccessibleName(u8(title));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(4, 0, 4, 2);
     grid->setHorizontalSpacing(6);

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace tessaro {
 namespace {
@@ -75,7 +77,11 @@ public:
         if (!w) return {};
         const Screen& screen = w->calculator().screen();
         if (t == QAccessible::Name || t == QAccessible::Value) return readableLcd(screen.lcd);
-        if (t == QAccessible::Description) return indicatorWords(screen.indicators);
+        if (t == QAccessible::Description) {
+            const QString words = indicatorWords(screen.indicators);
+            return words + QString::fromUtf8(words.isEmpty() ? "" : "，") +
+                   QString::fromUtf8("空格键切换紧凑模式");
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -84,9 +90,14 @@ public:
         s.focusable = true;
         return s;
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Its one child is the hand, which the text interface leaves out.
+    int childCount() const override { return hand() ? 1 : 0; }
+    QAccessibleInterface* child(int i) const override {
+        return i == 0 && hand() ? QAccessible::queryAccessibleInterface(hand()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && hand() && c->object() == hand() ? 0 : -1;
+    }
 
     // The text interface: the number, read only, the caret at its start.
     QString text(int start, int end) const override { return shown().mid(start, end - start); }
@@ -109,17 +120,42 @@ public:
 
 private:
     QString shown() const { return text(QAccessible::Value); }
+    HandControl* hand() const {
+        return widget()->findChild<HandControl*>(QString(), Qt::FindDirectChildrenOnly);
+    }
 };
 
 // Says the number shown when the LCD does not have the focus (a key pressed with Space, a panel,
-// a grab): a notification that shows, which Orca reads wherever the focus is.
+// a grab), or a word about what just opened: a notification that shows, which Orca reads
+// wherever the focus is.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
-        MainWindow* w = windowOf(widget());
-        if (t == QAccessible::Name && w) return readableLcd(w->calculator().screen().lcd);
+        if (t == QAccessible::Name) return widget()->property(kSpoken).toString();
         return QAccessibleWidget::text(t);
+    }
+    static constexpr const char* kSpoken = "spoken";
+};
+
+// The announcer's parent: Orca says "notification" before what a notification says, except
+// inside a status bar.
+class StatusAccessible : public QAccessibleWidget {
+public:
+    explicit StatusAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StatusBar) {}
+};
+
+// The hand on the LCD: Space, Enter or the press action grabs as a click does.
+class HandAccessible : public QAccessibleWidget {
+public:
+    explicit HandAccessible(HandControl* h) : QAccessibleWidget(h, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) static_cast<HandControl*>(widget())->activate();
     }
 };
 
@@ -164,8 +200,13 @@ private:
 
 // Set once something asked for the LCD: until then nobody listens to its changes.
 bool lcdAsked = false;
+// While a key typed on the keyboard works, the one it is (Orca has said its name already).
+std::optional<KeyId> typedKey;
+// The number last shown, to tell a change from a lit indicator.
+QString lastShown;
 
 constexpr const char* kAnnouncer = "lcd_announcer";
+constexpr const char* kStatus = "lcd_status";
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* k = qobject_cast<KeyWidget*>(object)) return new KeyAccessible(k);
@@ -174,9 +215,12 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new LcdAccessible(l);
     }
     if (auto* s = qobject_cast<SwitchWidget*>(object)) return new SwitchAccessible(s);
+    if (auto* h = qobject_cast<HandControl*>(object)) return new HandAccessible(h);
     auto* w = qobject_cast<QWidget*>(object);
-    if (!w || !qobject_cast<MainWindow*>(w->parentWidget())) return nullptr;
+    if (!w || !qobject_cast<MainWindow*>(w->window())) return nullptr;
     if (w->objectName() == kAnnouncer) return new AnnouncerAccessible(w);
+    if (w->objectName() == kStatus) return new StatusAccessible(w);
+    if (!qobject_cast<MainWindow*>(w->parentWidget())) return nullptr;
     for (const char* panel : {"bds_js", "grsds_panel", "Panel1"})
         if (w->objectName() == panel) return new PanelAccessible(w);
     return nullptr;
@@ -219,20 +263,40 @@ void announceLcdChange(QWidget* lcd, bool) {
     // Asking whether accessibility is active starts Qt's bridge to the session bus, which costs
     // milliseconds at start-up: only once a screen reader has looked at the LCD.
     if (!lcdAsked || !QAccessible::isActive()) return;
+    const QString shown = readableLcd(windowOf(lcd)->calculator().screen().lcd);
+    const bool changed = shown != std::exchange(lastShown, shown);
+    QAccessibleValueChangeEvent value(lcd, shown);
+    QAccessible::updateAccessibility(&value);
+    if (typedKey) {
+        // Orca has said the typed digit as the key went down: once is enough. An operator
+        // typed lights its indicator over the same number: its name said is enough too. A
+        // result is always said.
+        if (*typedKey <= KeyId::kp) return; // the digits, A to F and the point
+        if (!changed && *typedKey != KeyId::kdy) return;
+    }
+    announce(lcd, shown);
+}
+
+void announce(QWidget* near, const QString& text) {
+    if (text.isEmpty() || !lcdAsked || !QAccessible::isActive()) return;
     // Qt sends a name or description change with the object where the new text belongs, and
     // Orca fails on it; a notification that shows is read wherever the focus is.
-    QWidget* window = lcd->window();
-    auto* announcer = window->findChild<QWidget*>(kAnnouncer, Qt::FindDirectChildrenOnly);
+    QWidget* window = near->window();
+    auto* announcer = window->findChild<QWidget*>(kAnnouncer);
     if (!announcer) {
-        announcer = new QWidget(window);
+        auto* status = new QWidget(window);
+        status->setObjectName(kStatus);
+        status->setGeometry(0, 0, 1, 1);
+        status->hide();
+        announcer = new QWidget(status);
         announcer->setObjectName(kAnnouncer);
-        announcer->setGeometry(0, 0, 1, 1);
-        announcer->hide();
     }
+    announcer->setProperty(AnnouncerAccessible::kSpoken, text);
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    QAccessibleValueChangeEvent value(lcd, readableLcd(windowOf(lcd)->calculator().screen().lcd));
-    QAccessible::updateAccessibility(&value);
 }
+
+TypedKeyEcho::TypedKeyEcho(KeyId key) : m_was(typedKey) { typedKey = key; }
+TypedKeyEcho::~TypedKeyEcho() { typedKey = m_was; }
 
 } // namespace tessaro

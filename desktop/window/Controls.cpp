@@ -181,7 +181,26 @@ HandControl::HandControl(QWidget* lcd, std::function<void()> pressed, std::funct
     const QString hint = QString::fromUtf8("抓取下层窗口选中的公式或数字");
     setToolTip(hint);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     show();
+}
+
+void HandControl::activate() {
+    m_pressedAction();
+    m_clickedAction();
+}
+
+void HandControl::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Space || e->isAutoRepeat()) return QWidget::keyPressEvent(e);
+    activate();
+}
+
+// The hand is drawn with the LCD; with the keys it gets the LCD's focus frame.
+void HandControl::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setPen(QPen(QColor(255, 170, 40), 2, Qt::DotLine));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void HandControl::mousePressEvent(QMouseEvent* e) {
@@ -200,7 +219,18 @@ void HandControl::mouseReleaseEvent(QMouseEvent* e) {
 void LcdWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
     if (e->button() != Qt::LeftButton) return;
-    m_host.toggleCompactMode();
+    switchCompactMode();
+}
+
+void LcdWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier || e->isAutoRepeat())
+        return QWidget::keyPressEvent(e);
+    switchCompactMode();
+}
+
+void LcdWidget::switchCompactMode() {
+    const bool compact = m_host.toggleCompactMode();
+    announce(this, QString::fromUtf8(compact ? "紧凑模式" : "完整计算器"));
 }
 
 SwitchWidget::SwitchWidget(QWidget* parent, ControlsHost& host) : QWidget(parent), m_host(host) {

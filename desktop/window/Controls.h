@@ -27,8 +27,8 @@ public:
     virtual void hideSettingsPanel() = 0;
     // Dragging by the body or the LCD.
     virtual WindowDrag& drag() = 0;
-    // Compact or whole, the keys going where they then belong.
-    virtual void toggleCompactMode() = 0;
+    // Compact or whole, the keys going where they then belong; true when now compact.
+    virtual bool toggleCompactMode() = 0;
     // Whether the user has moved with Tab: only then is the LCD's focus frame shown.
     virtual bool keysTabbed() const = 0;
 
@@ -83,11 +83,14 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 
 private:
     void drawBack(const Screen& screen);
+    // A double click, or Space while the LCD has the keys.
+    void switchCompactMode();
 
     ControlsHost& m_host;
     QImage m_back;
@@ -103,10 +106,16 @@ class HandControl : public QWidget {
     Q_OBJECT
 public:
     HandControl(QWidget* lcd, std::function<void()> pressed, std::function<void()> clicked);
+    // A click from the keyboard (Space) or a screen reader.
+    void activate();
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
     std::function<void()> m_pressedAction, m_clickedAction;

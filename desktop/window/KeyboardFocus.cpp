@@ -36,6 +36,13 @@ KeyboardFocus::KeyboardFocus(MainWindow& window, KeyboardInput& map)
     // Installed after the keyboard map: it sees a panel's keys first.
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &KeyboardFocus::focusChanged);
+    // A window manager still busy with the view's showing may hand the keyboard back to the
+    // calculator on its own, with no click of the user's: the keys go back into the view.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (!m_inView || now != m_window.windowHandle() || m_viewRetries == 0) return;
+        --m_viewRetries;
+        m_inView->activateWindow();
+    });
 }
 
 KeyboardFocus::~KeyboardFocus() { qApp->removeEventFilter(this); }
@@ -46,7 +53,46 @@ void KeyboardFocus::addPanel(QWidget* panel, QWidget* first, Map map) {
     m_panels.push_back({panel, first, nullptr, map});
 }
 
-void KeyboardFocus::addView(QWidget* window) { m_views.emplace_back(window); }
+void KeyboardFocus::addView(QWidget* window, QWidget* inner) { m_views.push_back({window, inner}); }
+
+bool KeyboardFocus::enterView() {
+    for (const View& v : m_views) {
+        if (!v.window || !v.window->isVisible() || !v.inner || !v.window->windowHandle()) continue;
+        m_inView = v.window;
+        m_viewRetries = 2;
+        // A click never activates it; the keyboard may, while the keys are in it.
+        v.window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        v.inner->setFocus(Qt::ShortcutFocusReason);
+        v.window->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+void KeyboardFocus::leaveView() {
+    if (!m_inView) return;
+    if (QWindow* handle = m_inView->windowHandle())
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus,
+                        m_inView->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // Shown again, it does not take the keys by itself.
+    if (QWidget* inner = m_inView->focusWidget()) inner->clearFocus();
+    m_inView = nullptr;
+}
+
+bool KeyboardFocus::viewKey(QObject* watched, QKeyEvent* key) {
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() == m_inView) {
+        if (leavesView(key)) return true;
+        // On to the table, or to what holds it when the table has no use for it.
+        if (isTableKey(key)) return false;
+    }
+    // A window manager gave a view the keyboard, or the user works the calculator from it: the
+    // key goes on to where the rule says (taken at its first stop, it visits no other).
+    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                     static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(home(), &passed);
+    return true;
+}
 
 void KeyboardFocus::start() {
     m_started = true;
@@ -169,9 +215,30 @@ void KeyboardFocus::scheduleBack(bool always) {
     });
 }
 
+bool KeyboardFocus::leavesView(const QKeyEvent* key) {
+    if (key->key() != Qt::Key_F6 && key->key() != Qt::Key_Escape) return false;
+    if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+        leaveView();
+        bringBack();
+    }
+    return true;
+}
+
+bool KeyboardFocus::calculatorKeyInView(QKeyEvent* key) {
+    // The window manager may give the server's keyboard back to the calculator before the view
+    // had it: what the user types there still means the view.
+    if (leavesView(key)) return true;
+    QWidget* inner = m_inView->focusWidget();
+    if (!inner || !isTableKey(key)) return false;
+    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                     static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(inner, &passed);
+    return true;
+}
+
 bool KeyboardFocus::isView(const QWidget* window) const {
     for (const auto& v : m_views)
-        if (v == window) return true;
+        if (v.window == window) return true;
     return false;
 }
 
@@ -180,16 +247,10 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && isView(w->window())) {
-            // A window manager gave a view the keyboard all the same: the key goes on to where
-            // the rule says (taken at its first stop, it visits no other).
-            const auto* key = static_cast<QKeyEvent*>(event);
-            QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(),
-                             key->isAutoRepeat(), static_cast<quint16>(key->count()));
-            QCoreApplication::sendEvent(home(), &passed);
-            return true;
-        }
+        if (w && isView(w->window())) return viewKey(watched, static_cast<QKeyEvent*>(event));
         QWidget* focus = QApplication::focusWidget();
+        if (m_inView && focus && watched == focus && focus->window() == &m_window)
+            return calculatorKeyInView(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::KeyPress && watched == focus) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if (k == Qt::Key_Tab || k == Qt::Key_Backtab) m_tabbed = true;
@@ -197,6 +258,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() != QEvent::KeyPress || !focus || watched != focus ||
             focus->window() != &m_window)
             return false;
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6 && enterView()) return true;
         Panel* p = panelOf(focus);
         return p && p == reachable() && panelKey(focus, *p, static_cast<QKeyEvent*>(event));
     }
@@ -207,14 +269,24 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         // control follows in the window.
         for (const Panel& p : m_panels)
             if (p.widget == w && w->isHidden()) settle();
+        if (w == m_inView) leaveView();
         const Qt::WindowType type = w->windowType();
         if (w->isWindow() && w != &m_window && (type == Qt::Window || type == Qt::Dialog))
             scheduleBack(false);
         return false;
     }
+    case QEvent::MouseButtonPress: {
+        // A click on the calculator while the keys are in the view takes them out of it.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == &m_window) leaveView();
+        return false;
+    }
     case QEvent::MouseButtonRelease: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && isView(w->window())) scheduleBack(true);
+        if (w && isView(w->window())) {
+            leaveView();
+            scheduleBack(true);
+        }
         return false;
     }
     default: return false;

@@ -2,10 +2,10 @@
 // Where the next typed key goes. Every window, panel and box of the program follows this one
 // rule, and focus is decided nowhere else:
 //
-//  1. A panel of the calculator window (formula, income tax, settings) has the keys from its
-//     opening on, while it is open and can be seen (compact mode hides the panels): its first
-//     box when it opens, then the control of it the user last went to. Of several, the one the
-//     user opened or went into last.
+//  1. A panel of the calculator window (formula, income tax, settings, the constants table)
+//     has the keys from its opening on, while it is open and can be seen (compact mode hides
+//     the panels): its first box when it opens, then the control of it the user last went to.
+//     Of several, the one the user opened or went into last.
 //  2. With no such panel, the keys work the calculator: the control the user moved to with Tab,
 //     or the LCD (Enter is Equals there, and a screen reader reads the number).
 //  3. Nothing else keeps them. A click on the calculator beside a panel, on a panel's button or
@@ -15,9 +15,12 @@
 //     also to the X server when the window manager gives them to nobody.
 //  4. Inside a panel, Tab and Shift+Tab go round its own controls, Esc closes it, Enter on its
 //     focused button presses that button.
+//  5. F6 takes the keys into the open unit window (its table), for a user without a mouse; there
+//     the keys that move and pick in the table stay, the others work the calculator as in 1 and
+//     2. F6 or Esc, a click on it or its closing give them back.
 //
 // The calculator's keyboard map (key preview) is on unless rule 1 gives the keys to a panel
-// with boxes of its own; the settings panel keeps the map on.
+// with boxes of its own; the settings panel and the constants table keep the map on.
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -41,8 +44,9 @@ public:
     // A panel of the calculator window that takes the keys while open, into `first` at opening
     // (null: the first control Tab reaches in it).
     void addPanel(QWidget* panel, QWidget* first, Map map);
-    // A window of the calculator's own that a click never leaves the keys in (the unit window).
-    void addView(QWidget* window);
+    // A window of the calculator's own that a click never leaves the keys in (the unit window);
+    // F6 takes them into `inner`.
+    void addView(QWidget* window, QWidget* inner);
     // The panel was just shown: the keys go into its first box.
     void panelOpened(QWidget* panel);
     // The window shows for the first time: the keyboard map may work from now on.
@@ -81,11 +85,22 @@ private:
     // else only when no window of the program has it.
     void scheduleBack(bool always);
     bool isView(const QWidget* window) const;
+    // Rule 5: into the open view, and out of it.
+    bool enterView();
+    void leaveView();
+    bool viewKey(QObject* watched, QKeyEvent* key);
+    bool leavesView(const QKeyEvent* key); // F6 or Esc
+    bool calculatorKeyInView(QKeyEvent* key);
 
     MainWindow& m_window;
     KeyboardInput& m_map;
     std::vector<Panel> m_panels;
-    std::vector<QPointer<QWidget>> m_views;
+    struct View {
+        QPointer<QWidget> window, inner;
+    };
+    std::vector<View> m_views;
+    QPointer<QWidget> m_inView;          // the view F6 took the keys into
+    int m_viewRetries = 0;               // times it takes them back from the window manager
     QPointer<QWidget> m_calculatorFocus; // where the keys were on the calculator itself
     unsigned long long m_clock = 0;
     bool m_started = false;

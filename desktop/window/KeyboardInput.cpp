@@ -1,14 +1,33 @@
 #include "desktop/window/KeyboardInput.h"
 
+#include "desktop/window/Accessibility.h"
 #include "desktop/window/Controls.h"
 #include "desktop/window/KeyboardMap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
 namespace tessaro {
+
+bool isTableKey(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: return true;
+    default: return false;
+    }
+}
 
 KeyboardInput::KeyboardInput(QWidget* window, const Calculator& calc, const Settings& settings,
                              KeyboardActions actions)
@@ -31,6 +50,8 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
     // Space and Enter belong to a key that has the focus: they press it.
     auto* key = static_cast<QKeyEvent*>(event);
     if (qobject_cast<KeyWidget*>(focus) && KeyWidget::isPressKey(key)) return false;
+    // So do the keys of a table with the focus (the constants table).
+    if (qobject_cast<QAbstractItemView*>(focus) && isTableKey(key)) return false;
     handle(key, event->type() == QEvent::KeyPress);
     return false; // the focused control still receives the key
 }
@@ -73,6 +94,7 @@ void KeyboardInput::handle(QKeyEvent* e, bool down) {
     }
     auto mapped = plainKey(v, m_calc.state().numberBase == NumberBase::Hex);
     if (!mapped) return;
+    TypedKeyEcho echo(mapped->key);
     (down ? m_actions.press : m_actions.release)(mapped->key, mapped->button);
 }
 

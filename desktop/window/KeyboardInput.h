@@ -19,6 +19,9 @@ struct KeyboardActions {
     std::function<void()> menu;  // the Menu key or Shift+F10: the pop-up menu
 };
 
+// The keys that move in a table and pick a cell: a table with the focus keeps them.
+bool isTableKey(const QKeyEvent* e);
+
 class KeyboardInput : public QObject {
     Q_OBJECT
 public:

@@ -295,10 +295,11 @@ void MainWindow::hideSettingsPanel() {
     if (m_panel) m_panel->hide();
 }
 
-void MainWindow::toggleCompactMode() {
+bool MainWindow::toggleCompactMode() {
     m_compact.toggle();
     // The panels lie outside the display: shown or cut off, the keys follow.
     m_focus->settle();
+    return m_compact.on();
 }
 
 bool MainWindow::keysTabbed() const { return m_focus->tabbed(); }

@@ -105,7 +105,7 @@ public:
     WindowDrag& drag() override { return m_drag; }
 
 private:
-    void toggleCompactMode() override;
+    bool toggleCompactMode() override;
     bool keysTabbed() const override;
     void showHelp();
     void closeWithConfirmation();

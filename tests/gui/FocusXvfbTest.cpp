@@ -309,6 +309,61 @@ private slots:
         QTRY_COMPARE(lcd(), QString("299792459"));
     }
 
+    // F6 takes the keys into the open unit window's table, for a user without a mouse: the
+    // arrows move, Enter picks the unit as a click does, digits still work the calculator; Esc
+    // gives the keys back, and a click there takes none afterwards.
+    void f6TakesTheKeysIntoTheUnitWindow() {
+        start();
+        type("2");
+        clickKey("kdwhs");
+        QTRY_VERIFY(m_window->tools().unitWindow() && m_window->tools().unitWindow()->isVisible());
+        UnitWindow* units = m_window->tools().unitWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(units));
+        QTableView* grid = units->grid();
+        const auto cell = [grid](int row) {
+            return grid->model()->index(row, 0).data().toString();
+        };
+        QCOMPARE(cell(1), QString("20 分米"));
+        key("F6");
+        QTRY_COMPARE_WITH_TIMEOUT(xFocus(), units->windowHandle()->winId(), kDeadlineMs);
+        QTRY_VERIFY(grid->hasFocus());
+        key("Down");
+        key("Return");
+        QTRY_COMPARE(cell(1), QString("2 分米"));
+        QCOMPARE(cell(0), QString("0.2 米"));
+        screenshot("focus-unit-window-by-f6.png");
+        type("5");
+        QTRY_COMPARE(lcd(), QString("25"));
+        QTRY_COMPARE(cell(1), QString("25 分米"));
+        key("Escape");
+        QTRY_COMPARE_WITH_TIMEOUT(xFocus(), ourWindow(), kDeadlineMs);
+        QVERIFY(units->isVisible());
+        QCOMPARE(lcd(), QString("25"));
+        // The window takes no keys from a click again.
+        click(grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(0, 0)).center()));
+        QTRY_COMPARE(cell(0), QString("25 米"));
+        STEP(typedIntoCalculator("1", "251"));
+        QTRY_COMPARE(xFocus(), ourWindow());
+    }
+
+    // The constants table takes the keys when it opens: the arrows move from the first value,
+    // Enter enters the value, Esc closes it and the calculator has the keys again.
+    void theConstantsTableByTheKeyboard() {
+        start();
+        xdotool(at(global(nullptr, {460, 500})));
+        click(global("pi"), 3);
+        QTRY_VERIFY(child("gird_cs") && child("gird_cs")->isVisible());
+        QTRY_VERIFY(child("gird_cs")->hasFocus());
+        for (const char* k : {"Down", "Down", "Down", "Return"})
+            key(k);
+        QTRY_COMPARE(lcd(), QString("299792458"));
+        key("Escape");
+        QTRY_VERIFY(!child("gird_cs")->isVisible());
+        type("+1");
+        key("Return");
+        QTRY_COMPARE(lcd(), QString("299792459"));
+    }
+
     // Closing one panel gives the keys to the other one still open, then to the calculator.
     void closingOnePanelGivesTheKeysToTheOther_data() {
         QTest::addColumn<bool>("formulaFirst");

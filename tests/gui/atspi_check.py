@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What a screen reader sees of the running calculator, through the accessibility bus.
 
-Usage: atspi_check.py keys|tax   (the calculator runs on the same session bus; for "tax" its
-income tax panel is open)
+Usage: atspi_check.py keys|tax|settings   (the calculator runs on the same session bus; for
+"tax" its income tax panel is open, for "settings" its settings panel)
 Prints "ok: ..." or "FAIL: ..." lines; exits 1 when anything failed.
 """
 import sys
@@ -112,8 +112,27 @@ def check_tax(app):
     check("and 6917.216 after tax", after.queryText().getText(0, -1) == "6917.216")
 
 
+# The settings panel: every group of controls is named by its own title, as a screen reader
+# announces it when the focus enters the group.
+SETTINGS_GROUPS = ["参数设置", "抓取公式数据设置", "采用何种方式输出数据到下层软件窗口?", "ESC键处理方式", "弹出缩小热键设置"]
+
+
+def check_settings(app):
+    def groups():
+        return [n for n in walk(app) if n.getRoleName() in ("panel", "grouping")]
+
+    wait_for(lambda: any(g.name == "ESC键处理方式" for g in groups()), 10)
+    names = [g.name for g in groups()]
+    for title in SETTINGS_GROUPS:
+        check(f"a group is named {title}", title in names)
+    check(f"no two groups share a name {names}", len([n for n in names if n]) == len({n for n in names if n}))
+    radio = next((n for n in walk(app) if n.getRoleName() == "radio button" and n.name == "关闭软件"), None)
+    check("the radio button 关闭软件 lies in the group ESC键处理方式",
+          radio is not None and radio.parent is not None and radio.parent.name == "ESC键处理方式")
+
+
 app = calculator()
 check("the calculator is on the accessibility bus", app is not None)
 if app is not None:
-    {"keys": check_keys, "tax": check_tax}[sys.argv[1]](app)
+    {"keys": check_keys, "tax": check_tax, "settings": check_settings}[sys.argv[1]](app)
 sys.exit(1 if failures else 0)

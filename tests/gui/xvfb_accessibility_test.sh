@@ -23,4 +23,10 @@ menu_shown() { xdotool search --onlyvisible --class '^tessaro$' 2>/dev/null | gr
 wait_for menu_shown || echo "the LCD's menu did not show"
 xdotool key --delay 100 Down Down Down Down Return
 /usr/bin/python3 "$src/tests/gui/atspi_check.py" tax || failed=1
+# The settings panel from the menu, one item further.
+xdotool key Escape
+xdotool mousemove $((X + 200)) $((Y + 70)) click 3
+wait_for menu_shown || echo "the LCD's menu did not show"
+xdotool key --delay 100 Down Down Down Down Down Return
+/usr/bin/python3 "$src/tests/gui/atspi_check.py" settings || failed=1
 exit "$failed"
