@@ -105,6 +105,8 @@ void FormulaPanelView::open() {
     m_input->selectAll();
 }
 
+QWidget* FormulaPanelView::firstBox() const { return m_input; }
+
 void FormulaPanelView::showStep(const std::string& text) {
     m_output->setText(QString::fromStdString(text));
 }

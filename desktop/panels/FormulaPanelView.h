@@ -21,6 +21,8 @@ public:
     void open();
     // The engine's result box shows a new text.
     void showStep(const std::string& text);
+    // Where the keys go when the panel opens.
+    QWidget* firstBox() const;
 
 signals:
     void calculated();

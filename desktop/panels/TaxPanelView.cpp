@@ -47,6 +47,7 @@ TaxPanelView::TaxPanelView(QWidget* window, LiveSettings& settings)
     setTextColour(group, Qt::red);
 
     QLineEdit* salary = edit(group, kSalary);
+    m_salary = salary;
     QLineEdit* base = edit(group, kBase);
     QLineEdit* other = edit(group, kOther);
     QLineEdit* afterTax = edit(group, kAfterTax);

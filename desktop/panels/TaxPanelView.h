@@ -15,9 +15,12 @@ public:
     TaxPanelView(QWidget* window, LiveSettings& settings);
     // Shows the panel (the focus rule then gives the salary box the keys).
     void open();
+    // Where the keys go when the panel opens: the salary box.
+    QWidget* firstBox() const { return m_salary; }
 
 private:
     TaxPanel m_tax;
+    QWidget* m_salary = nullptr;
 };
 
 } // namespace tessaro

@@ -34,8 +34,7 @@ void ToolPanels::openFormulaPanel() {
         m_formula = new FormulaPanelView(&m_window.window, m_core.calculator());
         connect(m_formula, &FormulaPanelView::calculated, this,
                 [this] { m_window.screenChanged(); });
-        m_window.focus.addPanel(m_formula, m_formula->findChild<QWidget*>("input_gs"),
-                                KeyboardFocus::Map::Off);
+        m_window.focus.addPanel(m_formula, m_formula->firstBox(), KeyboardFocus::Map::Off);
     }
     m_formula->open();
     m_window.focus.panelOpened(m_formula);
@@ -44,8 +43,7 @@ void ToolPanels::openFormulaPanel() {
 void ToolPanels::openTaxPanel() {
     if (!m_tax) {
         m_tax = new TaxPanelView(&m_window.window, m_window.live);
-        m_window.focus.addPanel(m_tax, m_tax->findChild<QWidget*>("LabeledEdit1"),
-                                KeyboardFocus::Map::Off);
+        m_window.focus.addPanel(m_tax, m_tax->firstBox(), KeyboardFocus::Map::Off);
     }
     m_tax->open();
     m_window.focus.panelOpened(m_tax);

@@ -1,8 +1,6 @@
 #include "desktop/window/KeyboardFocus.h"
 
-#include "desktop/window/CompactMode.h"
 #include "desktop/window/KeyboardInput.h"
-#include "desktop/window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,8 +29,8 @@ QWidget* nextInPanel(QWidget* panel, QWidget* from, bool forward) {
 
 } // namespace
 
-KeyboardFocus::KeyboardFocus(MainWindow& window, KeyboardInput& map)
-    : QObject(&window), m_window(window), m_map(map) {
+KeyboardFocus::KeyboardFocus(QWidget& window, FocusWindowHooks hooks, KeyboardInput& map)
+    : QObject(&window), m_window(window), m_hooks(std::move(hooks)), m_map(map) {
     // Installed after the keyboard map: it sees a panel's keys first.
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &KeyboardFocus::focusChanged);
@@ -102,7 +100,7 @@ void KeyboardFocus::start() {
 void KeyboardFocus::panelOpened(QWidget* panel) {
     // The panels lie outside the display: one opened in compact mode brings the whole
     // calculator back.
-    if (m_window.drag().compact()) m_window.compactMode().toggle();
+    if (m_hooks.compact()) m_hooks.leaveCompact();
     for (Panel& p : m_panels) {
         if (p.widget != panel) continue;
         p.last = nullptr;
@@ -123,7 +121,7 @@ KeyboardFocus::Panel* KeyboardFocus::panelOf(const QWidget* w) {
 }
 
 KeyboardFocus::Panel* KeyboardFocus::reachable() {
-    if (m_window.drag().compact()) return nullptr;
+    if (m_hooks.compact()) return nullptr;
     Panel* best = nullptr;
     for (Panel& p : m_panels)
         if (p.widget && !p.widget->isHidden() && (!best || p.used > best->used)) best = &p;
@@ -142,14 +140,14 @@ bool KeyboardFocus::allowed(const QWidget* w) {
     const Panel* own = panelOf(w);
     if (reachable()) return own && !own->widget->isHidden();
     if (own) return false; // open, but cut off by compact mode
-    if (!m_window.drag().compact() || w == &m_window) return true;
+    if (!m_hooks.compact() || w == &m_window) return true;
     // Compact mode shrinks the window to the read-out: what lies outside it is cut off.
     return m_window.rect().contains(QRect(w->mapTo(&m_window, QPoint()), w->size()));
 }
 
 QWidget* KeyboardFocus::home() {
     if (Panel* p = reachable()) return allowed(p->last) ? p->last.data() : firstOf(*p);
-    return allowed(m_calculatorFocus) ? m_calculatorFocus.data() : m_window.lcd();
+    return allowed(m_calculatorFocus) ? m_calculatorFocus.data() : m_hooks.lcd();
 }
 
 void KeyboardFocus::applyMap() {
@@ -163,7 +161,7 @@ void KeyboardFocus::settle() {
     if (!allowed(m_window.focusWidget())) home()->setFocus(Qt::OtherFocusReason);
 }
 
-void KeyboardFocus::bringBack(bool insist) { m_window.takeFocus(insist); }
+void KeyboardFocus::bringBack(bool insist) { m_hooks.takeFocus(insist); }
 
 void KeyboardFocus::focusChanged(QWidget*, QWidget* now) {
     if (!now || now->window() != &m_window) return;

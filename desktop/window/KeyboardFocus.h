@@ -23,6 +23,7 @@
 // with boxes of its own; the settings panel and the constants table keep the map on.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QKeyEvent;
@@ -30,15 +31,23 @@ class QWidget;
 
 namespace tessaro {
 
-class MainWindow;
 class KeyboardInput;
+
+// What the rule needs of the calculator window beyond the widget itself.
+struct FocusWindowHooks {
+    std::function<bool()> compact;      // compact mode is on: the panels are cut off
+    std::function<void()> leaveCompact; // a panel opened in compact mode ends it
+    std::function<QWidget*()> lcd;      // where the keys are when nothing else has them
+    // Asks the X server for the keyboard; insisting, even when the window manager holds back.
+    std::function<void(bool insist)> takeFocus;
+};
 
 class KeyboardFocus : public QObject {
     Q_OBJECT
 public:
     enum class Map { Off, On }; // the keyboard map while the panel has the keys
 
-    KeyboardFocus(MainWindow& window, KeyboardInput& map);
+    KeyboardFocus(QWidget& window, FocusWindowHooks hooks, KeyboardInput& map);
     ~KeyboardFocus() override;
 
     // A panel of the calculator window that takes the keys while open, into `first` at opening
@@ -92,7 +101,8 @@ private:
     bool leavesView(const QKeyEvent* key); // F6 or Esc
     bool calculatorKeyInView(QKeyEvent* key);
 
-    MainWindow& m_window;
+    QWidget& m_window;
+    FocusWindowHooks m_hooks;
     KeyboardInput& m_map;
     std::vector<Panel> m_panels;
     struct View {

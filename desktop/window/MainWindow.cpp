@@ -110,7 +110,11 @@ MainWindow::MainWindow(std::unique_ptr<Preloader> preloader)
                                     [this](KeyId k, MouseButton b) { releaseKey(k, b); },
                                     [this] { showHelp(); }, [this] { closeWithConfirmation(); },
                                     [this] { showPopupMenu({}); }});
-    m_focus = new KeyboardFocus(*this, *m_keyboard);
+    m_focus =
+        new KeyboardFocus(*this,
+                          {[this] { return m_drag.compact(); }, [this] { m_compact.toggle(); },
+                           [this] { return lcd(); }, [this](bool insist) { takeFocus(insist); }},
+                          *m_keyboard);
     m_tools = std::make_unique<ToolPanels>(
         ToolPanelsWindow{*this, *m_focus, m_live, [this] { syncScreen(); },
                          [this](QWidget* w) { keepOffTaskbar(w); }},
