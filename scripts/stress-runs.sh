@@ -3,7 +3,7 @@
 # stops at the first failure: a test that waits for a sleep instead of a fact fails here first.
 #   scripts/stress-runs.sh [RUNS] [full|release]
 # full is the README's test command; release only its first pass (build and ctest as built).
-# Each run's log is kept in the printed folder.
+# Each run's log is kept in the printed folder, with the folders of failed Xvfb tests.
 set -euo pipefail
 runs=${1:-10}
 what=${2:-full}
@@ -13,6 +13,8 @@ git clone -q "$here" "$out/clone"
 cd "$out/clone"
 [ "$what" = full ] || bash scripts/setup.sh
 
+# A failing test under Xvfb leaves its folder here: logs, recordings, screenshots.
+export TESSARO_KEEP_FAILED="$out/failed"
 stress-ng --cpu "$(nproc)" --quiet &
 load=$!
 trap 'kill "$load" 2>/dev/null || true' EXIT

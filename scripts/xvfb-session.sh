@@ -167,7 +167,8 @@ if [ -n "$wm" ]; then
 fi
 
 # For test scripts: `check WHAT GOT EXPECTED` reports one check and counts the failures;
-# `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set.
+# `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set and,
+# after a failure, the whole folder (logs, recordings) in $TESSARO_KEEP_FAILED if set.
 failures=0
 check() {
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
@@ -179,6 +180,10 @@ rmse() {
 finish() {
   if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work"/*.png "$TESSARO_SHOTS"/ 2>/dev/null || true; fi
   if [ "$failures" -ne 0 ]; then
+    if [ -n "${TESSARO_KEEP_FAILED:-}" ]; then
+      mkdir -p "$TESSARO_KEEP_FAILED"
+      cp -r "$work" "$TESSARO_KEEP_FAILED/$(basename "$0" .sh)-$$" 2>/dev/null || true
+    fi
     echo "$failures failed"
     exit 1
   fi
