@@ -133,6 +133,14 @@ class FocusTest : public QObject {
                                     QString::number(button)});
     }
     void clickKey(const char* name) { click(global(name)); }
+    // 2 typed, then the unit window opened by a click on its key and shown.
+    void openUnitWindowOver2(UnitWindow*& units) {
+        type("2");
+        clickKey("kdwhs");
+        QTRY_VERIFY(m_window->tools().unitWindow() && m_window->tools().unitWindow()->isVisible());
+        units = m_window->tools().unitWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(units));
+    }
     void drag(QPoint from, QPoint by) {
         xdotool(at(from) + QStringList{"mousedown", "1"});
         xdotool(at(from + by / 2));
@@ -275,11 +283,8 @@ private slots:
         QFETCH(bool, withPanel);
         start();
         if (withPanel) open(kFormula);
-        type("2");
-        clickKey("kdwhs");
-        QTRY_VERIFY(m_window->tools().unitWindow() && m_window->tools().unitWindow()->isVisible());
-        UnitWindow* units = m_window->tools().unitWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(units));
+        UnitWindow* units = nullptr;
+        STEP(openUnitWindowOver2(units));
         QTableView* grid = units->grid();
         QSignalSpy picked(grid, &QAbstractItemView::pressed);
         const QRect cell = grid->visualRect(grid->model()->index(2, 0));
@@ -314,11 +319,8 @@ private slots:
     // gives the keys back, and a click there takes none afterwards.
     void f6TakesTheKeysIntoTheUnitWindow() {
         start();
-        type("2");
-        clickKey("kdwhs");
-        QTRY_VERIFY(m_window->tools().unitWindow() && m_window->tools().unitWindow()->isVisible());
-        UnitWindow* units = m_window->tools().unitWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(units));
+        UnitWindow* units = nullptr;
+        STEP(openUnitWindowOver2(units));
         QTableView* grid = units->grid();
         const auto cell = [grid](int row) {
             return grid->model()->index(row, 0).data().toString();

@@ -80,6 +80,17 @@ tab_to() {
   return 1
 }
 
+# `after WHAT says|hears TEXT KEY...` presses the keys and checks that Orca says TEXT after them.
+after() {
+  local what=$1 how=$2 text=$3 m
+  shift 3
+  m=$(mark)
+  xdotool key --delay 200 "$@"
+  check "$what" "$("$how" "$m" "$text")" yes
+}
+# `reach NAME WHAT`: Tab gets to the control Orca names NAME.
+reach() { check "$2" "$(tab_to "$1" && echo yes || echo no)" yes; }
+
 check "Orca is speaking" "$(hears 0 'Screen reader on')" yes
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 check "at start the display is spoken" "$(hears 0 '0 read only text')" yes
@@ -93,85 +104,53 @@ check "the typed 2 is said once" "$(times_said "$m" 2)" 1
 
 # The keys by Tab and Space; Enter on a focused key is Equals.
 xdotool key Next
-tab_to "1 push button" && check "Tab reaches the key 1" yes yes || check "Tab reaches the key 1" no yes
+reach "1 push button" "Tab reaches the key 1"
 xdotool key space
 tab_to "加 push button" || true
 xdotool key space
 tab_to "2 push button" || true
-m=$(mark)
-xdotool key space Return
-check "1 加 2 by Space, then Enter on a focused key: 3 is spoken" "$(says "$m" 3)" yes
+after "1 加 2 by Space, then Enter on a focused key: 3 is spoken" says 3 space Return
 
 # The pop-up menu from the keyboard.
-m=$(mark)
-xdotool key shift+F10
-check "Shift+F10 opens the menu and its first item is read" "$(hears "$m" '帮助')" yes
+after "Shift+F10 opens the menu and its first item is read" hears '帮助' shift+F10
 # Past automatic output to the formula panel, then the tax panel.
-m=$(mark)
-xdotool key --delay 200 Down Down Down Return
-check "the tax panel opened from the keyboard speaks its first box" "$(hears "$m" '请输入您的工资金额')" yes
-m=$(mark)
-xdotool key --delay 200 Escape Next
-check "Esc closes the panel, the keys work the calculator again" "$(says "$m" 0)" yes
+after "the tax panel opened from the keyboard speaks its first box" hears '请输入您的工资金额' Down Down Down Return
+after "Esc closes the panel, the keys work the calculator again" says 0 Escape Next
 
 # A right-button action from the keyboard: sin⁻¹ of 0.5.
 xdotool key --delay 150 Next 0 period 5
-tab_to "正弦(右键取反) push button" && check "Tab reaches sin" yes yes || check "Tab reaches sin" no yes
-m=$(mark)
-xdotool key shift+space
-check "Shift+Space on sin gives sin⁻¹: 30 is spoken" "$(says "$m" 30)" yes
+reach "正弦(右键取反) push button" "Tab reaches sin"
+after "Shift+Space on sin gives sin⁻¹: 30 is spoken" says 30 shift+space
 
 # The unit window: opened by Space on its key and said, F6 into its table, a unit made the main
 # one by Enter, F6 back to the calculator.
-tab_to "常用单位" && check "Tab reaches the unit key" yes yes || check "Tab reaches the unit key" no yes
-m=$(mark)
-xdotool key space
-check "the unit window opening is said with its first row" "$(hears "$m" '单位换算表，F6 进入：30 米，30 克')" yes
-m=$(mark)
-xdotool key F6
-check "F6 goes into the unit table: its first cell is read" "$(hears "$m" '30 米')" yes
-m=$(mark)
-xdotool key --delay 200 Down Down Down Down Down
-check "Down reads the units below" "$(hears "$m" '0.03 公里')" yes
+reach "常用单位" "Tab reaches the unit key"
+after "the unit window opening is said with its first row" hears '单位换算表，F6 进入：30 米，30 克' space
+after "F6 goes into the unit table: its first cell is read" hears '30 米' F6
+after "Down reads the units below" hears '0.03 公里' Down Down Down Down Down
 shot orca-unit-table.png
-m=$(mark)
-xdotool key Return
-check "Enter makes 公里 the main unit, as a click does" "$(says "$m" '主单位：30 公里')" yes
-m=$(mark)
-xdotool key F6
-check "F6 gives the keys back to the calculator's unit key" "$(hears "$m" '常用单位')" yes
-m=$(mark)
-xdotool key space
-check "the unit window closing is said" "$(says "$m" '单位换算表已关闭')" yes
+after "Enter makes 公里 the main unit, as a click does" says '主单位：30 公里' Return
+after "F6 gives the keys back to the calculator's unit key" hears '常用单位' F6
+after "the unit window closing is said" says '单位换算表已关闭' space
 
 # The constants table by Shift+Space on π: its cells read with name, value and unit, Enter on
 # a value enters it.
-tab_to "圆周率" && check "Tab reaches π" yes yes || check "Tab reaches π" no yes
-m=$(mark)
-xdotool key shift+space
-check "the constants table opens with the keys in its first value" "$(hears "$m" 'π 3.14159265359')" yes
-m=$(mark)
-xdotool key --delay 200 Down Down Down
-check "Down reads the speed of light with its value" "$(hears "$m" '真空中的光速 299792458 米/秒')" yes
+reach "圆周率" "Tab reaches π"
+after "the constants table opens with the keys in its first value" hears 'π 3.14159265359' shift+space
+after "Down reads the speed of light with its value" hears '真空中的光速 299792458 米/秒' Down Down Down
 shot orca-constants-table.png
-m=$(mark)
-xdotool key Return
-check "Enter on the value enters it" "$(says "$m" 299792458)" yes
+after "Enter on the value enters it" says 299792458 Return
 xdotool key Escape
 
 # Compact mode by Space on the LCD, and back; the hand and the tray button are in the Tab ring.
-tab_to "抓取下层窗口选中的公式或数字" && check "Tab reaches the grab hand" yes yes || check "Tab reaches the grab hand" no yes
+reach "抓取下层窗口选中的公式或数字" "Tab reaches the grab hand"
 shot orca-hand-focused.png
-tab_to "最小化到托盘" && check "Tab reaches the tray button" yes yes || check "Tab reaches the tray button" no yes
+reach "最小化到托盘" "Tab reaches the tray button"
 shot orca-tray-button-focused.png
-tab_to "语音开，角度，空格键切换紧凑模式" && check "Tab reaches the LCD" yes yes || check "Tab reaches the LCD" no yes
-m=$(mark)
-xdotool key space
-check "Space on the LCD: compact mode is said" "$(says "$m" '紧凑模式')" yes
+reach "语音开，角度，空格键切换紧凑模式" "Tab reaches the LCD"
+after "Space on the LCD: compact mode is said" says '紧凑模式' space
 shot orca-compact.png
-m=$(mark)
-xdotool key space
-check "Space again: the whole calculator is said" "$(says "$m" '完整计算器')" yes
+after "Space again: the whole calculator is said" says '完整计算器' space
 check "Orca never says the word notification" "$(spoken | grep -c notification || true)" 0
 
 spoken >"$work/orca-transcript.txt"
