@@ -70,6 +70,10 @@ class WindowTest : public QObject {
         // is loaded.
         QTRY_VERIFY(key("k0"));
         QTRY_VERIFY(!m_window->findChild<QLabel*>("show_gs")->text().isEmpty());
+        // The LCD takes the keys when the window becomes active, which may come after the first
+        // paint (and redraws the LCD).
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_VERIFY(m_window->findChild<QWidget*>("screen_font")->hasFocus());
     }
 
     // Starts the window on a configuration folder that the test has prepared.
@@ -220,6 +224,7 @@ private slots:
             }
         } counter;
         auto* screen = m_window->findChild<LcdWidget*>("screen_font");
+        screen->repaint(); // nothing left over from the start to paint
         screen->installEventFilter(&counter);
         QTest::mousePress(key("k5"), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(counter.paints, 1);
