@@ -7,6 +7,7 @@
 work=$(mktemp -d)
 pids=()
 cleanup() {
+  local status=$?
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   # The folder goes only once nobody writes into it any more (a program under the sanitizers
   # takes its time to end).
@@ -17,6 +18,11 @@ cleanup() {
     sleep 0.1
   done
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  # A failed test's whole folder (logs, recordings, screenshots) is kept where asked.
+  if [ "$status" -ne 0 ] && [ -n "${TESSARO_KEEP_FAILED:-}" ]; then
+    mkdir -p "$TESSARO_KEEP_FAILED"
+    cp -r "$work" "$TESSARO_KEEP_FAILED/$(basename "$0" .sh)-$$" 2>/dev/null || true
+  fi
   rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
 }
 trap cleanup EXIT
@@ -94,6 +100,11 @@ managed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'
 # sanitizer that child can hang on the allocator's lock, with the window never painted.
 export HOME="$work/home"
 mkdir -p "$HOME"
+# And a runtime and a temporary folder: sound clients, terminals and editors leave their
+# sockets and fallback folders there, gone with the session, not in /tmp.
+export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
+mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 if [ -z "${TESSARO_OWN_BUS:-}" ]; then
   { read -r bus_address && read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS="$bus_address"
@@ -167,8 +178,8 @@ if [ -n "$wm" ]; then
 fi
 
 # For test scripts: `check WHAT GOT EXPECTED` reports one check and counts the failures;
-# `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set and,
-# after a failure, the whole folder (logs, recordings) in $TESSARO_KEEP_FAILED if set.
+# `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set.
+# Any script that fails leaves its whole folder in $TESSARO_KEEP_FAILED if set.
 failures=0
 check() {
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1 (got $2, expected $3)"; failures=$((failures + 1)); fi
@@ -180,10 +191,6 @@ rmse() {
 finish() {
   if [ -n "${TESSARO_SHOTS:-}" ]; then cp "$work"/*.png "$TESSARO_SHOTS"/ 2>/dev/null || true; fi
   if [ "$failures" -ne 0 ]; then
-    if [ -n "${TESSARO_KEEP_FAILED:-}" ]; then
-      mkdir -p "$TESSARO_KEEP_FAILED"
-      cp -r "$work" "$TESSARO_KEEP_FAILED/$(basename "$0" .sh)-$$" 2>/dev/null || true
-    fi
     echo "$failures failed"
     exit 1
   fi
@@ -224,9 +231,6 @@ calculator_ready() {
 # 22050 Hz, into "$work/voice.raw": what the calculator says. Sets `recorder` to the recording's
 # process.
 start_sound_server() {
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=tessaro_null" \
     --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
   pids+=($!)

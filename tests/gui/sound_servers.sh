@@ -7,9 +7,6 @@
 #   voice_session KIND BUILD            the server, its recording in "$work/voice.raw" and the
 #                                       calculator of BUILD, which has the keyboard focus
 # Fails when the server or its sink does not come up within 10 s.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 server_pids=()
 
 start_voice_server() {

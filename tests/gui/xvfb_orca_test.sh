@@ -12,9 +12,8 @@ if [ -z "${TESSARO_OWN_BUS:-}" ]; then
   exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$src/scripts/xvfb-session.sh"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/speech-dispatcher"
-chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 # Sound goes nowhere: without a sound server speech-dispatcher would wait for one and Orca with it.
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
