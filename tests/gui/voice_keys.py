@@ -57,13 +57,16 @@ class Recording:
         self.starts = []  # (now, the start that the size gives)
 
     def look(self):
-        now = time.monotonic()
         if self.path == "-":
-            return now
+            return time.monotonic()
         try:
             size = os.path.getsize(self.path)
         except OSError:
-            return now
+            return time.monotonic()
+        # The clock after the size: a pause between the two (a busy machine) then only makes
+        # this start later, which the earliest one overrules. Read before, it made the start
+        # too early by the pause and every key after it late on the recording.
+        now = time.monotonic()
         if size > 0:
             self.starts.append((now, now - size / RATE))
         return now
