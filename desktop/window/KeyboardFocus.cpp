@@ -16,15 +16,25 @@ bool within(const QWidget* outer, const QWidget* w) {
     return w && outer && (w == outer || outer->isAncestorOf(w));
 }
 
-// The next control of the panel that Tab reaches, going round.
-QWidget* nextInPanel(QWidget* panel, QWidget* from, bool forward) {
+// The next control that Tab reaches and `inside` accepts, going round.
+template <typename Inside> QWidget* nextTabStop(QWidget* from, bool forward, Inside inside) {
     for (QWidget* w = from;;) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (w == from) return from;
-        if (panel->isAncestorOf(w) && w->isVisibleTo(panel) && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        if (inside(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
             return w;
     }
+}
+
+QWidget* nextInPanel(QWidget* panel, QWidget* from, bool forward) {
+    return nextTabStop(from, forward, [panel](QWidget* w) {
+        return panel->isAncestorOf(w) && w->isVisibleTo(panel);
+    });
+}
+
+bool isTab(const QKeyEvent* e, bool* forward) {
+    *forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+    return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
 }
 
 } // namespace
@@ -179,13 +189,11 @@ void KeyboardFocus::focusChanged(QWidget*, QWidget* now) {
 }
 
 bool KeyboardFocus::panelKey(QWidget* focus, Panel& panel, const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+    if (bool forward; isTab(e, &forward)) {
         nextInPanel(panel.widget, focus, forward)->setFocus(Qt::TabFocusReason);
         return true;
     }
+    switch (e->key()) {
     case Qt::Key_Escape: panel.widget->hide(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -256,9 +264,18 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() != QEvent::KeyPress || !focus || watched != focus ||
             focus->window() != &m_window)
             return false;
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6 && enterView()) return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F6 && enterView()) return true;
+        // Compact mode: Tab goes round what the display shows (the display and the hand),
+        // not into the keys cut off around it.
+        if (bool forward; m_hooks.compact() && !reachable() && isTab(key, &forward)) {
+            nextTabStop(focus, forward, [this](QWidget* w) {
+                return w->window() == &m_window && allowed(w);
+            })->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         Panel* p = panelOf(focus);
-        return p && p == reachable() && panelKey(focus, *p, static_cast<QKeyEvent*>(event));
+        return p && p == reachable() && panelKey(focus, *p, key);
     }
     case QEvent::Hide: {
         auto* w = qobject_cast<QWidget*>(watched);

@@ -7,7 +7,8 @@
 //     the panels): its first box when it opens, then the control of it the user last went to.
 //     Of several, the one the user opened or went into last.
 //  2. With no such panel, the keys work the calculator: the control the user moved to with Tab,
-//     or the LCD (Enter is Equals there, and a screen reader reads the number).
+//     or the LCD (Enter is Equals there, and a screen reader reads the number). In compact mode
+//     Tab goes round what is left of the window: the LCD and its hand.
 //  3. Nothing else keeps them. A click on the calculator beside a panel, on a panel's button or
 //     on a box that cannot be typed into, on the unit window or the constants table leaves them
 //     where 1 and 2 say; a panel closed (by its button, by Esc or by a click on the body), a

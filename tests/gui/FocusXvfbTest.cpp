@@ -6,6 +6,7 @@
 #include "desktop/panels/TaxPanelView.h"
 #include "desktop/panels/ToolPanels.h"
 #include "desktop/panels/UnitWindow.h"
+#include "desktop/window/CompactMode.h"
 #include "desktop/window/MainWindow.h"
 #include "tests/gui/DialogGuard.h"
 #include "tests/gui/XTools.h"
@@ -414,6 +415,40 @@ private slots:
         STEP(compact());
         STEP(typedInto("input_gs", "9"));
         QCOMPARE(lcd(), QString("7"));
+    }
+
+    // Compact mode: Tab and Shift+Tab go round the display and its hand, never into the keys
+    // cut off around them; back in full, Tab reaches the keys again.
+    void tabInCompactModeGoesRoundTheDisplay_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Shift+Tab") << "shift+Tab";
+    }
+    void tabInCompactModeGoesRoundTheDisplay() {
+        QFETCH(QString, tab);
+        start();
+        QWidget* display = child("screen_font");
+        QWidget* hand = child("input_hand");
+        QTRY_VERIFY(display->hasFocus());
+        STEP(compact());
+        for (QWidget* next : {hand, display, hand, display}) {
+            key(tab);
+            QTRY_VERIFY2(next->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        }
+        STEP(typedIntoCalculator("12", "12"));
+        STEP(compact());
+        // A control that compact mode cuts off, within three Tabs (the hand may come first).
+        auto cutOffInCompact = [this] {
+            QWidget* w = QApplication::focusWidget();
+            return !CompactMode::kRect.contains(
+                QRect(w->mapTo(m_window.get(), QPoint()), w->size()));
+        };
+        for (int i = 0; i < 3 && !cutOffInCompact(); ++i) {
+            QWidget* was = QApplication::focusWidget();
+            key(tab);
+            QTRY_VERIFY(QApplication::focusWidget() != was);
+        }
+        QVERIFY2(cutOffInCompact(), qPrintable(QApplication::focusWidget()->objectName()));
     }
 
     // The menu's panel command in compact mode brings the whole calculator back with the panel.
