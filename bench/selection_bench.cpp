@@ -83,7 +83,7 @@ void grab(benchmark::State& state, bool whole) {
     // xclip has read the file once it owns the clipboard.
     while (!clipboardOwned())
         usleep(10000);
-    const std::size_t limit = whole ? std::size_t(1) << 30 : tessaro::WindowBeneathLink::kGrabLimit;
+    const std::size_t limit = whole ? std::size_t(1) << 30 : tessaro::OutputSequencer::kGrabLimit;
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto r = readOnce(*reader, limit);

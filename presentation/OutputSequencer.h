@@ -64,6 +64,10 @@ public:
     static constexpr int kPasteStepMs = 50;
     // How long the grab waits for the target to answer Ctrl+C by changing the clipboard.
     static constexpr int kCopyWaitMs = 1000;
+    // The longest selection a grab takes, in bytes: twice the 64 KiB the grab was made for, so
+    // a column of 10,000 numbers fits. A longer one is refused as a whole (the error line),
+    // never summed in part; whoever reads the selection holds to it.
+    static constexpr std::size_t kGrabLimit = 128 * 1024;
 
     OutputSequencer(Scheduler& scheduler, platform::WindowBeneath& beneath, OutputPorts& ports);
 

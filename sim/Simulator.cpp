@@ -178,7 +178,10 @@ void Simulator::editorCopies() {
 // The editor never holds the highlighted text (the sequencer asks before it reads that), so
 // only the clipboard is read.
 void Simulator::readSelection(bool highlight, OutputPorts::SelectionDone done) {
-    done(highlight ? std::nullopt : m_clipboard);
+    // As the window's reader: a longer selection is refused whole.
+    const bool taken =
+        !highlight && m_clipboard && m_clipboard->size() <= OutputSequencer::kGrabLimit;
+    done(taken ? m_clipboard : std::nullopt);
 }
 
 std::optional<std::string> Simulator::run(std::string_view token) {
@@ -234,9 +237,12 @@ std::optional<std::string> Simulator::run(std::string_view token) {
         } else {
             std::ifstream in{std::string(token.substr(5)), std::ios::binary};
             if (!in) return "cannot read " + std::string(token.substr(5));
-            std::stringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
+            // One byte past the limit is enough to be refused; a huge file is not read whole.
+            std::string head(OutputSequencer::kGrabLimit + 1, '\0');
+            in.read(head.data(), std::streamsize(head.size()));
+            if (in.bad()) return "cannot read " + std::string(token.substr(5));
+            head.resize(size_t(in.gcount()));
+            text = std::move(head);
         }
         // As the hand does: the editor beneath is sent Ctrl+C and answers with the selection.
         m_selection = *text;

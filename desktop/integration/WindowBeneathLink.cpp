@@ -124,7 +124,7 @@ void WindowBeneathLink::readSelection(bool highlight, OutputPorts::SelectionDone
         m_readerTick->setInterval(kReaderTickMs);
         connect(m_readerTick, &QTimer::timeout, this, [this] { pumpReader(); });
     }
-    m_reader->read(highlight, kGrabLimit, kStallMs,
+    m_reader->read(highlight, OutputSequencer::kGrabLimit, kStallMs,
                    [done = std::move(done)](x11::X11SelectionReader::Result r) {
                        done(r.outcome == x11::X11SelectionReader::Outcome::Text
                                 ? std::optional(std::move(r.text))

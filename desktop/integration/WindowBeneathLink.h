@@ -43,10 +43,6 @@ public:
     // Tests: this seam instead of the X11 one; null as without an X11 display.
     void usePlatform(std::unique_ptr<platform::WindowBeneath> beneath);
 
-    // The longest selection a grab takes, in bytes: twice the 64 KiB the grab was made for, so
-    // a column of 10,000 numbers fits. A longer one is refused as a whole (the error line),
-    // never summed in part.
-    static constexpr std::size_t kGrabLimit = 128 * 1024;
     // A selection owner silent this long ends the grab.
     static constexpr int kStallMs = 1000;
 

@@ -80,4 +80,35 @@ TEST(SimCommand, FormAndSettingsApply) {
     EXPECT_NE(r.out.find("\"output\":[\"￥8.00\"]"), std::string::npos) << r.out;
 }
 
+// A selection of up to 128 KiB is taken, one byte more is refused whole, as in the window; the
+// file is read no further than that.
+TEST(SimCommand, GrabFromAFileHoldsToTheSelectionLimit) {
+    char dir[] = "/tmp/tessaro-grab-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    const std::size_t limit = 128 * 1024;
+    struct Case {
+        std::size_t bytes;
+        const char* tape;
+    } cases[] = {{limit, "输入:1+1+"},
+                 {limit + 1, "错误! 抓取的数据或公式无效!!!"},
+                 {4 * limit, "错误! 抓取的数据或公式无效!!!"}};
+    for (const Case& c : cases) {
+        std::string text;
+        while (text.size() < c.bytes)
+            text += "1 ";
+        text.resize(c.bytes, ' ');
+        std::ofstream(d + "/selection", std::ios::binary) << text;
+        SimRun r = runSim("k7 grab@" + d + "/selection");
+        EXPECT_EQ(r.status, 0) << c.bytes;
+        EXPECT_NE(r.out.find(std::string("\"tape\":\"") + c.tape), std::string::npos)
+            << c.bytes << ": " << r.out.substr(0, 200);
+        // Refused, the display keeps what it had.
+        if (c.bytes > limit) {
+            EXPECT_NE(r.out.find("\"lcd\":\"7\""), std::string::npos) << r.out.substr(0, 200);
+        }
+    }
+    std::system(("rm -rf " + d).c_str());
+}
+
 } // namespace
