@@ -13,6 +13,9 @@ the next one; this also gives the key-to-sound latency. Prints "ok:"/"FAIL:" lin
 - a clip whose next clip came later than its length sounds whole (its end within 40 ms);
 - every stretch of sound begins with a clip (clips cut by the next key run together into one
   stretch), and nothing sounds where no clip is.
+Where the recording itself lost samples (LOG.lost, written by voice_keys.py), a clip over the gap
+is left out of the wholeness and stretch checks, and said so; more than a quarter of them left
+out fails, as a recording too broken to judge.
 With --latency-only prints "latency MEDIAN_MS MAX_MS FOUND KEYS" instead.
 """
 import argparse
@@ -32,6 +35,7 @@ WINDOW = RATE // 100
 THRESHOLD = 3.0
 BRIDGE = 0.06
 WHOLE = 0.040
+GAP = 0.012  # samples lost by the recording beyond the margins of a clip's measures
 CLIPS = {**{str(d): f"S{d}" for d in range(10)}, ".": "SP", "-": "SF", "+": "SADD", "_": "SSUB",
          "*": "SSUM", "/": "SDIV", "=": "SDY", "c": "SC", "ce": "SCE", "se": "SE"}
 
@@ -39,6 +43,26 @@ CLIPS = {**{str(d): f"S{d}" for d in range(10)}, ".": "SP", "-": "SF", "+": "SAD
 def read_log(path):
     with open(path) as f:
         return [(float(t), token) for t, token in (line.split() for line in f if line.strip())]
+
+
+class Losses:
+    """The recording's lost samples (voice_keys.py's LOG.lost): seconds lost between two of its
+    moments. Without the file, none."""
+    def __init__(self, path):
+        try:
+            with open(path) as f:
+                rows = [tuple(map(float, line.split())) for line in f if line.strip()]
+        except OSError:
+            rows = []
+        self.at = np.array([t for t, _ in rows])
+        self.lost = np.array([lost for _, lost in rows])
+
+    def _by(self, t):
+        i = np.searchsorted(self.at, t, side="right") - 1
+        return float(self.lost[i]) if i >= 0 else 0.0
+
+    def between(self, a, b):
+        return self._by(b) - self._by(a) if len(self.at) else 0.0
 
 
 def envelope(x):
@@ -118,6 +142,7 @@ def main():
     with open(args.recording, "rb") as f:
         recording = np.frombuffer(f.read(), np.uint8).astype(float) - 128
     clips = {}
+    losses = Losses(args.log + ".lost")
 
     # Each key's clip: the last name it plays (one played at the same moment is cut at once),
     # or for Equals each clip of its read-out, 420 ms after "=" and 280 ms apart.
@@ -134,7 +159,9 @@ def main():
         clip = clips.setdefault(name, Clip(f"{args.clips}/{CLIPS[name]}.wav"))
         later = [t for t in starts if t > at + 0.001]
         until = later[0] + 0.01 if later else at + SEARCH
-        sample, _ = find(recording, clip, at - 0.03, until)
+        # Samples lost between the key and its clip bring the clip that much nearer.
+        lost = losses.between(at - 0.03, at + SEARCH)
+        sample, _ = find(recording, clip, at - 0.03 - lost, until)
         heard.append((at, token, clip, sample / RATE if sample is not None else None))
 
     # PipeWire plays a mono stream louder than PulseAudio (by the square root of 2 here): the
@@ -177,10 +204,23 @@ def main():
                       onset + clip.begin))
     sound = bursts(recording / gain)
 
+    # Where the recording lost samples over a clip, the clip ends early, or its start is missing
+    # and a stretch of sound begins inside it.
+    gaps = []
+    for onset, stop, _, _, token, _ in spans:
+        lost = losses.between(onset - 0.05, stop + 0.05)
+        if lost > GAP:
+            gaps.append((onset, stop, f"{token}@{onset:.2f}:{lost * 1000:.0f}ms"))
+    if gaps:
+        check(f"{len(gaps)} of {len(spans)} clips over samples the recording lost left out "
+              f"(at most a quarter): {' '.join(g for *_, g in gaps[:10])}", len(gaps) * 4 <= len(spans))
+
     # A clip not cut by the next one ends with its own length.
     cut_short, whole = [], 0
     for onset, _, end, nxt, token, begin in spans:
         if nxt is not None and nxt < end + BRIDGE + 0.02:
+            continue
+        if any(onset == o for o, _, _ in gaps):
             continue
         burst = next(((a, b) for a, b in sound if a <= begin + 0.03 and b >= onset), None)
         whole += 1
@@ -193,7 +233,8 @@ def main():
     # Every stretch of sound begins with a clip, and none sounds where no clip is.
     # A clip's sound begins where its own first loud window is.
     onsets = [span[5] for span in spans]
-    stray = [f"{a:.2f}" for a, _ in sound if not any(abs(a - o) <= 0.03 for o in onsets)]
+    stray = [f"{a:.2f}" for a, _ in sound if not any(abs(a - o) <= 0.03 for o in onsets)
+             and not any(o - 0.03 <= a <= e for o, e, _ in gaps)]
     check(f"each of the {len(sound)} stretches of sound begins with a clip"
           + (f" (not: {' '.join(stray[:10])})" if stray else ""), not stray)
     outside = [f"{a:.2f}-{b:.2f}" for a, b in sound
@@ -203,7 +244,7 @@ def main():
           not outside)
     print(f"counts: keys {len(keys)}, with a clip {len(heard)}, bursts heard {found}, "
           f"stretches of sound {len(sound)}, whole {whole - len(cut_short)} of {whole}, "
-          f"level {gain:.2f} of the clips'")
+          f"level {gain:.2f} of the clips', over lost samples {len(gaps)}")
     return min(failures, 100)
 
 

@@ -11,12 +11,19 @@ The recording is raw 8-bit mono PCM at 22050 Hz growing in real time. Its sample
 the wall clock by watching its size: at any moment the file holds at most the samples made since
 it began, so the earliest "now - size / rate" over many looks is its start (taken over the looks
 near each key).
+
+A sound server whose recording client misses its turn (PipeWire's, on a busy or stalled machine)
+drops those samples for good: the start seems later from then on. LOG.lost says where, as
+"SECONDS LOST" every 50 ms: the seconds of samples lost since the first key, by that second of
+the recording, so that a clip over a gap is not taken for one cut short.
 """
 import argparse
 import ctypes
 import os
 import random
 import time
+
+import numpy as np
 
 RATE = 22050
 KEYSYMS = {f"k{d}": str(d) for d in range(10)}
@@ -77,6 +84,24 @@ class Recording:
         near = [s for t, s in self.starts if moment <= t < moment + 2.0]
         return min(near or [s for _, s in self.starts] or [0.0])
 
+    def lost(self, since, step=0.05, ahead=0.5):
+        """(second of the recording, seconds lost by then) from the moment on. Every look's
+        start is at or after the true one, which never moves earlier: the least start of the
+        looks in the half second after a moment, and the least of those up to the end, is
+        close above it; a file written late raises a look's start only for a while."""
+        if not self.starts:
+            return []
+        looks = np.array(sorted(self.starts))
+        times, starts = looks[:, 0], looks[:, 1]
+        moments = np.arange(max(since, times[0]), times[-1] - ahead, step)
+        if len(moments) == 0:
+            return []
+        first = np.searchsorted(times, moments)
+        last = np.searchsorted(times, moments + ahead)
+        least = np.array([starts[a:b].min() if b > a else np.inf for a, b in zip(first, last)])
+        least = np.minimum.accumulate(least[::-1])[::-1]
+        return [(t - s, s - least[0]) for t, s in zip(moments, least)]
+
     def wait_until(self, moment):
         while self.look() < moment:
             time.sleep(0.002)
@@ -116,6 +141,10 @@ def main():
     with open(args.log, "w") as log:
         for at, token in pressed:
             log.write(f"{at - recording.start(at):.4f} {token}\n")
+    if args.recording != "-" and pressed:
+        with open(args.log + ".lost", "w") as lost:
+            for at, seconds in recording.lost(pressed[0][0] - 0.5):
+                lost.write(f"{at:.3f} {seconds:.4f}\n")
 
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ record "$work/voice2.raw"
 keys "$work/voice2.raw" "$work/keys2.log" --tokens kdy --seed 22 --count 16 --pace 0.25 1.5
 heard "$work/voice2.raw" "$work/keys2.log" --before "$work/keys1.log" "$work/keys0.log"
 
-if [ -n "${TESSARO_VOICE_KEEP:-}" ]; then cp "$work"/voice?.raw "$work"/keys?.log "$TESSARO_VOICE_KEEP"/; fi
+if [ -n "${TESSARO_VOICE_KEEP:-}" ]; then cp "$work"/voice?.raw "$work"/keys?.log* "$TESSARO_VOICE_KEEP"/; fi
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   tail -20 "$work/tessaro.log"
