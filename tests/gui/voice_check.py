@@ -50,19 +50,18 @@ class Losses:
     moments. Without the file, none."""
     def __init__(self, path):
         try:
-            with open(path) as f:
-                rows = [tuple(map(float, line.split())) for line in f if line.strip()]
+            rows = read_log(path)
         except OSError:
             rows = []
         self.at = np.array([t for t, _ in rows])
-        self.lost = np.array([lost for _, lost in rows])
+        self.lost = np.array([float(lost) for _, lost in rows])
 
     def _by(self, t):
         i = np.searchsorted(self.at, t, side="right") - 1
         return float(self.lost[i]) if i >= 0 else 0.0
 
     def between(self, a, b):
-        return self._by(b) - self._by(a) if len(self.at) else 0.0
+        return self._by(b) - self._by(a)
 
 
 def envelope(x):
@@ -215,12 +214,14 @@ def main():
         check(f"{len(gaps)} of {len(spans)} clips over samples the recording lost left out "
               f"(at most a quarter): {' '.join(g for *_, g in gaps[:10])}", len(gaps) * 4 <= len(spans))
 
+    left_out = {o for o, _, _ in gaps}
+
     # A clip not cut by the next one ends with its own length.
     cut_short, whole = [], 0
     for onset, _, end, nxt, token, begin in spans:
         if nxt is not None and nxt < end + BRIDGE + 0.02:
             continue
-        if any(onset == o for o, _, _ in gaps):
+        if onset in left_out:
             continue
         burst = next(((a, b) for a, b in sound if a <= begin + 0.03 and b >= onset), None)
         whole += 1
