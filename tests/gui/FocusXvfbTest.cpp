@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
@@ -56,40 +57,73 @@ struct PanelCase {
 const PanelCase kFormula{"N9", "bds_js", "input_gs", "SpeedButton5", "kjc"};
 const PanelCase kTax{"N19", "grsds_panel", "LabeledEdit1", "BitBtn2", "kpf"};
 
-// Answers the next message box through the X server once it has the keyboard, by Enter or by
-// a click on its button, without blocking: the box runs its own event loop meanwhile.
+// Answers every message box through the X server once it has the keyboard, by Enter or by a
+// click on its button, without blocking: the box runs its own event loop meanwhile. A box still
+// up a while after its answer is clicked, as a person would, and the log says what the X server
+// had: a test then ends on its checks instead of waiting for its deadline.
 class BoxAnswerer : public QObject {
 public:
     explicit BoxAnswerer(bool byClick) : m_byClick(byClick) {
-        ++DialogAnswerer::active; // the watchdog leaves this box alone
+        ++DialogAnswerer::active; // the watchdog leaves these boxes alone
         connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
         m_timer.start(20);
     }
     ~BoxAnswerer() override { --DialogAnswerer::active; }
-    QString text;
+    QString text; // the first box's
+    int boxes = 0;
     bool answered = false;
 
 private:
+    static constexpr int kPatienceMs = 3000;
+
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (answered || !box || !box->isVisible()) return;
-        if (!m_seen.isValid()) m_seen.start();
-        // A box the window manager has not activated yet is waited for a while, then clicked,
-        // as a person would: Return would go to whatever has the keyboard.
+        if (!box || !box->isVisible()) return;
+        if (box != m_box) {
+            m_box = box;
+            if (++boxes == 1) text = box->text();
+            m_seen.start();
+            m_answered.invalidate();
+        }
         const bool active = box->isActiveWindow();
-        if (!active && m_seen.elapsed() < 3000) return;
+        if (!m_answered.isValid()) {
+            // A box the window manager has not activated yet is waited for a while, then
+            // clicked: Return would go to whatever has the keyboard.
+            if (!active && m_seen.elapsed() < kPatienceMs) return;
+            answer(box, m_byClick || !active);
+        } else if (m_answered.elapsed() >= kPatienceMs) {
+            qInfo("a box still up %lld ms after its answer (box %llx, X focus %llx, active %d): "
+                  "its button clicked",
+                  static_cast<long long>(m_answered.elapsed()),
+                  static_cast<unsigned long long>(box->winId()),
+                  static_cast<unsigned long long>(xFocus()), active);
+            answer(box, true);
+        }
+    }
+    // The click is placed by the X server's idea of where the box is, which the window
+    // manager may have moved since Qt last heard.
+    void answer(QMessageBox* box, bool byClick) {
         answered = true;
-        text = box->text();
+        m_answered.start();
         QStringList args{"key", "Return"};
-        if (m_byClick || !active) {
+        if (byClick) {
             QAbstractButton* ok = box->buttons().value(0);
-            args = at(ok->mapToGlobal(ok->rect().center())) + QStringList{"click", "1"};
+            const QPoint p = ok->mapTo(box, ok->rect().center());
+            args = QStringList{"mousemove",
+                               "--window",
+                               QString::number(box->winId()),
+                               QString::number(p.x()),
+                               QString::number(p.y()),
+                               "click",
+                               "1"};
         }
         QProcess::startDetached("xdotool", args);
     }
     bool m_byClick;
     QTimer m_timer;
+    QPointer<QMessageBox> m_box; // a later box may be made where this one was
     QElapsedTimer m_seen;
+    QElapsedTimer m_answered;
 };
 
 } // namespace
@@ -264,6 +298,7 @@ private slots:
             key("Return");
             QTRY_VERIFY_WITH_TIMEOUT(answerer.answered, kDeadlineMs);
             QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(answerer.boxes, 1);
             QCOMPARE(answerer.text, QString::fromUtf8("输入的表达式中括号有问题！请仔细检查！"));
         }
         QTRY_COMPARE_WITH_TIMEOUT(xFocus(), ourWindow(), kDeadlineMs);
@@ -558,6 +593,8 @@ private slots:
             QVERIFY(!answerer.answered);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(answerer.answered, kDeadlineMs);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(answerer.boxes, 1);
             QCOMPARE(answerer.text, error);
             QCOMPARE(lcd(), QString("0."));
         }
