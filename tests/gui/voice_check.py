@@ -96,6 +96,13 @@ def find(recording, clip, at, until):
     sums = total[HEAD:] - total[:-HEAD]
     spread = np.maximum(squares[HEAD:] - squares[:-HEAD] - sums * sums / HEAD, 0)
     score = num / (np.sqrt(spread) * np.linalg.norm(clip.head) + 1e-9)
+    # Where the clip's own sound begins the recording cannot be silent: a clip whose middle the
+    # server played broken can match its shape best a few periods early, in the quiet before it.
+    begin = a + int(clip.begin * RATE)
+    loud = np.concatenate([[0], np.cumsum(np.abs(recording[begin:begin + len(score) * STEP + WINDOW]))])
+    at = np.minimum(np.arange(len(score)) * STEP, len(loud) - 1)
+    level = (loud[np.minimum(at + WINDOW, len(loud) - 1)] - loud[at]) / WINDOW
+    score[level < THRESHOLD / 2] = -1
     # The best match near the first good one: a later one may be where the next clip begins.
     good = np.nonzero(score[:max(1, (b - a) // STEP)] >= MATCH)[0]
     if len(good) == 0:
