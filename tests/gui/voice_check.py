@@ -64,10 +64,9 @@ class Losses:
         return self._by(b) - self._by(a)
 
 
-def envelope(x):
-    """The mean distance from the mid level over 5 ms, every millisecond: the server's
-    resampling changes the waveform's fine detail but keeps this shape."""
-    width = RATE // 200
+def envelope(x, width=RATE // 200):
+    """The mean distance from the mid level over 5 ms (or WIDTH samples), every millisecond: the
+    server's resampling changes the waveform's fine detail but keeps this shape."""
     total = np.concatenate([[0], np.cumsum(np.abs(x))])
     return (total[width:] - total[:-width])[::STEP] / width
 
@@ -99,10 +98,8 @@ def find(recording, clip, at, until):
     # Where the clip's own sound begins the recording cannot be silent: a clip whose middle the
     # server played broken can match its shape best a few periods early, in the quiet before it.
     begin = a + int(clip.begin * RATE)
-    loud = np.concatenate([[0], np.cumsum(np.abs(recording[begin:begin + len(score) * STEP + WINDOW]))])
-    at = np.minimum(np.arange(len(score)) * STEP, len(loud) - 1)
-    level = (loud[np.minimum(at + WINDOW, len(loud) - 1)] - loud[at]) / WINDOW
-    score[level < THRESHOLD / 2] = -1
+    level = envelope(recording[begin:begin + len(score) * STEP + WINDOW], WINDOW)[:len(score)]
+    score[np.pad(level, (0, len(score) - len(level))) < THRESHOLD / 2] = -1
     # The best match near the first good one: a later one may be where the next clip begins.
     good = np.nonzero(score[:max(1, (b - a) // STEP)] >= MATCH)[0]
     if len(good) == 0:

@@ -37,5 +37,6 @@ class ClipMatcher(unittest.TestCase):
                 self.assertLessEqual(abs(onset + start - sound[0]), NEAR, (onset, sound[0]))
                 self.assertLessEqual(abs(onset + clip.length - sound[-1]), NEAR, (onset, sound[-1]))
 
+
 if __name__ == "__main__":
     unittest.main()
