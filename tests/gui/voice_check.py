@@ -35,6 +35,7 @@ WINDOW = RATE // 100
 THRESHOLD = 3.0
 BRIDGE = 0.06
 WHOLE = 0.040
+LATE = 20  # steps a clip may begin after the first sound that follows silence
 GAP = 0.012  # samples lost by the recording beyond the margins of a clip's measures
 CLIPS = {**{str(d): f"S{d}" for d in range(10)}, ".": "SP", "-": "SF", "+": "SADD", "_": "SSUB",
          "*": "SSUM", "/": "SDIV", "=": "SDY", "c": "SC", "ce": "SCE", "se": "SE"}
@@ -95,11 +96,16 @@ def find(recording, clip, at, until):
     sums = total[HEAD:] - total[:-HEAD]
     spread = np.maximum(squares[HEAD:] - squares[:-HEAD] - sums * sums / HEAD, 0)
     score = num / (np.sqrt(spread) * np.linalg.norm(clip.head) + 1e-9)
-    # Where the clip's own sound begins the recording cannot be silent: a clip whose middle the
-    # server played broken can match its shape best a few periods early, in the quiet before it.
-    begin = a + int(clip.begin * RATE)
-    level = envelope(recording[begin:begin + len(score) * STEP + WINDOW], WINDOW)[:len(score)]
-    score[np.pad(level, (0, len(score) - len(level))) < THRESHOLD / 2] = -1
+    # A clip the server played broken can match its shape best a few periods away from where it
+    # is. Where its own sound begins the recording cannot be silent (a match too early, in the
+    # quiet before it); and when the search starts in silence, its sound cannot begin well after
+    # the recording's (too late: the sound before it would be no clip's).
+    opening = round(clip.begin * RATE / STEP)
+    level = envelope(recording[a:a + (opening + len(score)) * STEP + WINDOW], WINDOW)
+    quiet = np.pad(level < THRESHOLD / 2, (0, opening + len(score)), constant_values=True)
+    score[quiet[opening:opening + len(score)]] = -1
+    if quiet[0] and not quiet[:len(level)].all():
+        score[int(np.argmin(quiet)) + LATE:] = -1
     # The best match near the first good one: a later one may be where the next clip begins.
     good = np.nonzero(score[:max(1, (b - a) // STEP)] >= MATCH)[0]
     if len(good) == 0:
@@ -107,6 +113,18 @@ def find(recording, clip, at, until):
     first = good[0]
     best = first + int(np.argmax(score[first:first + 120]))
     return a + best * STEP, float(score[best])
+
+
+def strays(sound, openings, gaps):
+    """The starts of the stretches of sound that begin with no clip. OPENINGS: each clip's first
+    sample and its first loud window, in seconds; GAPS: (start, end, _) where the recording lost
+    samples, so that a stretch may begin inside."""
+    # A clip's stretch begins between the two, give or take 30 ms: the openings of "乘"
+    # and "除" (their "ch") are as loud as the threshold for 40 ms, so the recording can cross it
+    # anywhere there.
+    return [a for a, _ in sound
+            if not any(first - 0.03 <= a <= loud + 0.03 for first, loud in openings)
+            and not any(o - 0.03 <= a <= e for o, e, _ in gaps)]
 
 
 def bursts(recording):
@@ -236,10 +254,7 @@ def main():
           + (f" (not: {' '.join(cut_short[:10])})" if cut_short else ""), not cut_short)
 
     # Every stretch of sound begins with a clip, and none sounds where no clip is.
-    # A clip's sound begins where its own first loud window is.
-    onsets = [span[5] for span in spans]
-    stray = [f"{a:.2f}" for a, _ in sound if not any(abs(a - o) <= 0.03 for o in onsets)
-             and not any(o - 0.03 <= a <= e for o, e, _ in gaps)]
+    stray = [f"{a:.2f}" for a in strays(sound, [(span[0], span[5]) for span in spans], gaps)]
     check(f"each of the {len(sound)} stretches of sound begins with a clip"
           + (f" (not: {' '.join(stray[:10])})" if stray else ""), not stray)
     outside = [f"{a:.2f}-{b:.2f}" for a, b in sound

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""voice_check.py's clip matcher on two pieces of one PipeWire recording (unsigned 8-bit, 22050 Hz,
-mono) of key "1" pressed under a full CPU load: one played whole, one the server played broken
-(a different shape for 120 ms, then a 10 ms hole). Each must be found where its sound begins and
-ends with its own length, within 15 ms (a correct match is within one period of the voice; the
-broken one was once found 32 ms early, which failed the checker's stretch and wholeness checks).
+"""voice_check.py's clip matcher, and where a stretch of sound may begin.
+
+The matcher runs on pieces of PipeWire recordings (unsigned 8-bit, 22050 Hz, mono) of keys
+pressed under a full CPU load: a "1" played whole; a "1" the server played broken (a different
+shape for 120 ms, then a 10 ms hole), once found 32 ms early; a "+" with a 5 ms hole 130 ms in,
+after which its voice is half a period out of step, once found 57 ms late. Either wrong place
+failed the checker's stretch and wholeness checks. Each must be found where its sound begins and
+ends with its own length, within 15 ms (a correct match is within one period of the voice).
 Between clips the recording is digital silence, so its first and last non-zero samples are where
 the clip's sound begins and ends."""
 import os
@@ -16,17 +19,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import voice_check as vc  # noqa: E402
 
-CLIP = os.path.join(HERE, "..", "..", "resources", "voice", "S1.wav")
-# piece, the key's moment in it, samples the recording lost in the 300 ms after the key
-PIECES = [("clean-clip.raw", 0.1875, 0.0), ("broken-clip.raw", 0.2403, 0.0053)]
+CLIPS = os.path.join(HERE, "..", "..", "resources", "voice")
+# piece, its clip, the key's moment in it, seconds the recording lost in the 300 ms after the key
+PIECES = [("clean-clip.raw", "S1", 0.1875, 0.0), ("broken-clip.raw", "S1", 0.2403, 0.0053),
+          ("holed-clip.raw", "SADD", 0.2053, 0.0009)]
 NEAR = 0.015
 
 
 class ClipMatcher(unittest.TestCase):
     def test_the_clip_is_found_where_its_sound_begins(self):
-        clip = vc.Clip(CLIP)
-        for name, key, lost in PIECES:
+        for name, clip_name, key, lost in PIECES:
             with self.subTest(name):
+                clip = vc.Clip(os.path.join(CLIPS, clip_name + ".wav"))
                 with open(os.path.join(HERE, "recordings", name), "rb") as f:
                     recording = np.frombuffer(f.read(), np.uint8).astype(float) - 128
                 sample, _ = vc.find(recording, clip, key - 0.03 - lost, key + vc.SEARCH)
@@ -36,6 +40,33 @@ class ClipMatcher(unittest.TestCase):
                 start = np.nonzero(clip.samples)[0][0] / vc.RATE
                 self.assertLessEqual(abs(onset + start - sound[0]), NEAR, (onset, sound[0]))
                 self.assertLessEqual(abs(onset + clip.length - sound[-1]), NEAR, (onset, sound[-1]))
+
+
+class StretchStarts(unittest.TestCase):
+    """Whether a stretch of sound begins with a clip. "乘" opens with 30 ms as loud as the
+    threshold, so its stretch can begin anywhere from its first sample to its first loud window
+    (once measured 24 ms before that window, close to the old 30 ms limit around it alone)."""
+
+    def test_a_stretch_begins_in_a_clips_opening_or_is_stray(self):
+        clip = vc.Clip(os.path.join(CLIPS, "SSUM.wav"))
+        self.assertAlmostEqual(clip.begin, 0.03, delta=0.001)
+        onset = 5.0
+        openings = [(onset, onset + clip.begin)]
+        gaps = [(7.0, 7.3, "k1@7.00:20ms")]
+        rows = [  # stretch start, stray?
+            (onset + clip.begin, False),  # at the first loud window
+            (onset + clip.begin + 0.025, False),
+            (onset - 0.005, False),  # at the first sample: 35 ms before the loud window
+            (onset - 0.025, False),
+            (onset - 0.045, True),
+            (onset + clip.begin + 0.045, True),
+            (6.0, True),  # where no clip is
+            (7.1, False),  # inside samples the recording lost
+        ]
+        for start, stray in rows:
+            with self.subTest(start=start):
+                found = vc.strays([(start, start + 0.2)], openings, gaps)
+                self.assertEqual(found, [start] if stray else [])
 
 
 if __name__ == "__main__":
