@@ -43,9 +43,10 @@ class ClipMatcher(unittest.TestCase):
 
 
 class StretchStarts(unittest.TestCase):
-    """Whether a stretch of sound begins with a clip. "乘" opens with 30 ms as loud as the
-    threshold, so its stretch can begin anywhere from its first sample to its first loud window
-    (once measured 24 ms before that window, close to the old 30 ms limit around it alone)."""
+    """Whether a stretch of sound begins with a clip. "乘" opens with 40 ms about as loud as the
+    threshold and its first loud window is 30 ms in, so its stretch can begin anywhere from its
+    first sample to that window (once measured 24 ms before the window, close to the old 30 ms
+    limit around the window alone)."""
 
     def test_a_stretch_begins_in_a_clips_opening_or_is_stray(self):
         clip = vc.Clip(os.path.join(CLIPS, "SSUM.wav"))
@@ -56,7 +57,7 @@ class StretchStarts(unittest.TestCase):
         rows = [  # stretch start, stray?
             (onset + clip.begin, False),  # at the first loud window
             (onset + clip.begin + 0.025, False),
-            (onset - 0.005, False),  # at the first sample: 35 ms before the loud window
+            (onset - 0.005, False),  # 5 ms before the first sample: 35 before the loud window
             (onset - 0.025, False),
             (onset - 0.045, True),
             (onset + clip.begin + 0.045, True),
