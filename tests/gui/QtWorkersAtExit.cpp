@@ -1,8 +1,7 @@
 // Linked into every Qt test program. The application object stops Qt's image thread pool before
 // main returns, but on a busy machine a pool thread may still be on its way out when the program
-// exits (2 runs of 40 of the window tests under load). If it ends after Qt has begun its own
-// teardown, its thread data is never freed and the leak checker fails the run. Exit waits for
-// Qt's worker threads to be gone.
+// exits (2 runs of 40 of the window tests under load), and the leak checker, which runs during
+// exit, once reported that thread's data as leaked. Exit waits for Qt's worker threads to be gone.
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
