@@ -6,6 +6,7 @@
 // whatever is still queued, writes itself and starts at once. When the server goes away the
 // stream and its connection are dropped; the next clip connects anew.
 #include "desktop/voice/AudioOutput.h"
+#include "desktop/voice/VoiceTrace.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -79,6 +80,7 @@ private:
         pa_stream_write(m_stream, samples.data(), samples.size() * sizeof(std::int16_t), nullptr, 0,
                         PA_SEEK_RELATIVE);
         release(pa_stream_trigger(m_stream, nullptr, nullptr));
+        voiceTrace("written", long(samples.size()));
     }
 
     static void release(pa_operation* op) {

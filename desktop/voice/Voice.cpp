@@ -1,6 +1,7 @@
 #include "desktop/voice/Voice.h"
 
 #include "desktop/pictures/Resources.h"
+#include "desktop/voice/VoiceTrace.h"
 #include "presentation/VoiceClips.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,9 @@ void Voice::splay(std::string_view keyName) {
     if (!clip) return;
     AudioOutput* out = output();
     const QByteArray data = pcm(clip);
-    if (out && !data.isEmpty()) out->play(data);
+    if (!out || data.isEmpty()) return;
+    voiceTrace("clip", long(data.size()));
+    out->play(data);
 }
 
 } // namespace tessaro

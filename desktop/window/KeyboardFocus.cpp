@@ -269,8 +269,8 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         // Compact mode: Tab goes round what the display shows (the display and the hand),
         // not into the keys cut off around it.
         if (bool forward; m_hooks.compact() && !reachable() && isTab(key, &forward)) {
-            nextTabStop(focus, forward, [this](QWidget* w) {
-                return w->window() == &m_window && allowed(w);
+            nextTabStop(focus, forward, [this](QWidget* stop) {
+                return stop->window() == &m_window && allowed(stop);
             })->setFocus(Qt::TabFocusReason);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "desktop/window/KeyboardInput.h"
 
+#include "desktop/voice/VoiceTrace.h"
 #include "desktop/window/Accessibility.h"
 #include "desktop/window/Controls.h"
 #include "desktop/window/KeyboardMap.h"
@@ -57,6 +58,7 @@ bool KeyboardInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyboardInput::handle(QKeyEvent* e, bool down) {
+    if (down) voiceTrace("key", long(e->timestamp()));
     // The keyboard's way to the pop-up menu, which the mouse opens on the LCD.
     const bool menuKey = e->key() == Qt::Key_Menu ||
                          (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);

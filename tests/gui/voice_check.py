@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks a recording of the calculator's voice against the keys pressed while it was made.
 
-Usage: voice_check.py SIM CLIPS RECORDING LOG [--before LOG...] [--latency-only]
+Usage: voice_check.py SIM CLIPS RECORDING LOG [--before LOG...] [--latency-only] [--trace FILE]
 SIM is tessaro-sim, which says which clip each key plays (a rejected digit plays none); CLIPS
 the folder of the WAV clips; LOG the keys as voice_keys.py wrote them; --before the logs of the
 keys pressed earlier in the same run, so that the simulator starts from the same state.
@@ -16,7 +16,10 @@ the next one; this also gives the key-to-sound latency. Prints "ok:"/"FAIL:" lin
 Where the recording itself lost samples (LOG.lost, written by voice_keys.py), a clip over the gap
 is left out of the wholeness and stretch checks, and said so; more than a quarter of them left
 out fails, as a recording too broken to judge.
-With --latency-only prints "latency MEDIAN_MS MAX_MS FOUND KEYS" instead.
+With --latency-only prints "latency MEDIAN_MS MAX_MS FOUND KEYS" instead. With --trace (the
+calculator's TESSARO_VOICE_TRACE), a key heard late or not at all is followed on its way: when the
+X server had it, the window's thread, the clip handed to the sound thread and written to the
+server, and the pages each thread read from the disk meanwhile.
 """
 import argparse
 import json
@@ -43,7 +46,54 @@ CLIPS = {**{str(d): f"S{d}" for d in range(10)}, ".": "SP", "-": "SF", "+": "SAD
 
 def read_log(path):
     with open(path) as f:
-        return [(float(t), token) for t, token in (line.split() for line in f if line.strip())]
+        return [(float(row[0]), row[1]) for row in (line.split() for line in f if line.strip())]
+
+
+def read_sent(path):
+    """When each key of a log was sent, on the monotonic clock (None where the log has no such
+    column)."""
+    with open(path) as f:
+        return [float(row[2]) if len(row) > 2 else None
+                for row in (line.split() for line in f if line.strip())]
+
+
+def read_trace(path):
+    """The calculator's TESSARO_VOICE_TRACE: (seconds, step, value, major faults) a row."""
+    with open(path) as f:
+        return [(float(t), step, int(value), int(faults))
+                for t, step, value, faults in (line.split() for line in f if line.strip())]
+
+
+def journey(trace, sent, following=None):
+    """Where the time of the key sent at SENT went, in milliseconds after SENT: its first "key"
+    row from then, the "clip" after it and the "written" after that, each before the next key
+    (sent at FOLLOWING). The X server stamps the key with its own millisecond clock, which is the
+    monotonic one cut to 32 bits."""
+    end = following if following is not None else float("inf")
+    later = [row for row in trace if sent - 0.002 <= row[0] < end]
+
+    def first(step, after):
+        return next((row for row in later if row[1] == step and row[0] >= after), None)
+
+    parts = []
+    key = first("key", sent - 0.002)
+    if key is None:
+        return "the window never had the key"
+    server = (key[2] - sent * 1000) % 2 ** 32
+    server = server - 2 ** 32 if server > 2 ** 31 else server
+    parts.append(f"X server {server:.0f} ms")
+    parts.append(f"window's thread {(key[0] - sent) * 1000:.0f} ms")
+    clip = first("clip", key[0])
+    if clip is None:
+        return ", ".join(parts + ["no clip handed over"])
+    parts.append(f"clip handed over {(clip[0] - sent) * 1000:.0f} ms "
+                 f"({clip[3] - key[3]} pages read from disk)")
+    written = first("written", clip[0])
+    if written is None:
+        return ", ".join(parts + ["never written"])
+    before = [row for row in trace if row[1] == "written" and row[0] < written[0]]
+    read = f" ({written[3] - before[-1][3]} pages read from disk)" if before else ""
+    return ", ".join(parts + [f"written {(written[0] - sent) * 1000:.0f} ms{read}"])
 
 
 class Losses:
@@ -153,6 +203,7 @@ def main():
     parser.add_argument("log")
     parser.add_argument("--before", nargs="*", default=[])
     parser.add_argument("--latency-only", action="store_true")
+    parser.add_argument("--trace")
     args = parser.parse_args()
 
     earlier = [token for path in args.before for _, token in read_log(path)]
@@ -262,6 +313,15 @@ def main():
                       for t in np.arange(a, b, 0.01))]
     check("nothing sounds outside the clips" + (f" ({' '.join(outside[:10])})" if outside else ""),
           not outside)
+    if args.trace and (missing or late):
+        sent, trace = read_sent(args.log), read_trace(args.trace)
+        for i, (at, token) in enumerate(keys):
+            name = f"{token}@{at:.2f}"
+            if (name in missing or name in late) and sent[i] is not None:
+                following = next((s for s in sent[i + 1:] if s is not None), None)
+                onset = next((o for a, t, _, o in heard if a == at and t == token), None)
+                heard_at = f", heard {(onset - at) * 1000:.0f} ms" if onset is not None else ""
+                print(f"where {name} went: {journey(trace, sent[i], following)}{heard_at}")
     print(f"counts: keys {len(keys)}, with a clip {len(heard)}, bursts heard {found}, "
           f"stretches of sound {len(sound)}, whole {whole - len(cut_short)} of {whole}, "
           f"level {gain:.2f} of the clips', over lost samples {len(gaps)}")

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""voice_check.py's clip matcher, and where a stretch of sound may begin.
+"""voice_check.py's clip matcher, where a stretch of sound may begin, and a late key's journey.
 
 The matcher runs on pieces of PipeWire recordings (unsigned 8-bit, 22050 Hz, mono) of keys
 pressed under a full CPU load: a "1" played whole; a "1" the server played broken (a different
@@ -68,6 +68,39 @@ class StretchStarts(unittest.TestCase):
             with self.subTest(start=start):
                 found = vc.strays([(start, start + 0.2)], openings, gaps)
                 self.assertEqual(found, [start] if stray else [])
+
+
+class Journey(unittest.TestCase):
+    """A key heard late is followed through the calculator's trace, to the step that took the
+    time. The key is sent at SENT; the X server's stamp is the monotonic clock in milliseconds cut
+    to 32 bits (SENT is past that, as on a machine up for 50 days)."""
+    SENT = 5_000_000.0
+
+    def rows(self, *steps):
+        """(seconds after SENT, step, value, faults) to trace rows."""
+        return [(self.SENT + t, step, value, faults) for t, step, value, faults in steps]
+
+    def test_the_step_that_took_the_time_is_named(self):
+        x_ms = int(self.SENT * 1000 + 1) % 2 ** 32
+        rows = [  # trace, the next key's moment, what is said
+            (self.rows((0.002, "key", x_ms, 10), (0.215, "clip", 5778, 13),
+                       (0.216, "written", 11556, 4)), None,
+             "X server 1 ms, window's thread 2 ms, clip handed over 215 ms (3 pages read from "
+             "disk), written 216 ms"),
+            (self.rows((-0.5, "written", 11556, 4), (0.002, "key", x_ms, 10),
+                       (0.003, "clip", 5778, 10), (0.214, "written", 11556, 6)), None,
+             "X server 1 ms, window's thread 2 ms, clip handed over 3 ms (0 pages read from "
+             "disk), written 214 ms (2 pages read from disk)"),
+            # The next key's rows are its own.
+            (self.rows((0.002, "key", x_ms, 10), (0.402, "key", x_ms + 400, 10),
+                       (0.403, "clip", 5778, 10)), self.SENT + 0.4,
+             "X server 1 ms, window's thread 2 ms, no clip handed over"),
+            (self.rows((-0.3, "key", x_ms - 300, 10), (-0.29, "clip", 5778, 10)), None,
+             "the window never had the key"),
+        ]
+        for trace, following, said in rows:
+            with self.subTest(said):
+                self.assertEqual(vc.journey(trace, self.SENT, following), said)
 
 
 if __name__ == "__main__":

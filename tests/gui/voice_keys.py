@@ -5,7 +5,8 @@ Usage: voice_keys.py RECORDING LOG [--seed S] [--count N] [--pace MIN MAX] [--to
 Keys are tessaro-sim tokens (k0..k9, kp, kadd, ksub, ksum, kdiv, c, ce, kdy): those of --tokens,
 then keys drawn at random (with --seed) up to COUNT in all, each followed by a pause drawn
 between MIN and MAX seconds. RECORDING "-" presses them with no recording (no sound server).
-Each press is written to LOG as "SECONDS TOKEN", SECONDS on the recording's own timeline.
+Each press is written to LOG as "SECONDS TOKEN SENT", SECONDS on the recording's own timeline,
+SENT on the monotonic clock (the one of the calculator's TESSARO_VOICE_TRACE).
 
 The recording is raw 8-bit mono PCM at 22050 Hz growing in real time. Its sample 0 is placed on
 the wall clock by watching its size: at any moment the file holds at most the samples made since
@@ -140,7 +141,7 @@ def main():
     recording.wait_until(moment + 1.0)
     with open(args.log, "w") as log:
         for at, token in pressed:
-            log.write(f"{at - recording.start(at):.4f} {token}\n")
+            log.write(f"{at - recording.start(at):.4f} {token} {at:.4f}\n")
     if args.recording != "-" and pressed:
         with open(args.log + ".lost", "w") as lost:
             for at, seconds in recording.lost(pressed[0][0] - 0.5):

@@ -14,6 +14,8 @@ source "$src/scripts/xvfb-session.sh"
 source "$src/tests/gui/sound_servers.sh"
 start_voice_server "$kind"
 record "$work/voice1.raw"
+# Where each key's time goes, for a key heard late.
+export TESSARO_VOICE_TRACE="$work/voice-trace.log"
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 calc_pid=${pids[-1]}
 for _ in $(seq 50); do [ "$(xdotool getwindowfocus)" = "$calc" ] && break; sleep 0.1; done
@@ -24,7 +26,7 @@ loaded() { grep -q "$1" "/proc/$calc_pid/maps" && echo loaded || echo "not loade
 check "libpulse after start-up" "$(loaded libpulse)" "not loaded"
 
 keys() { /usr/bin/python3 "$src/tests/gui/voice_keys.py" "$@"; }
-heard() { /usr/bin/python3 "$src/tests/gui/voice_check.py" "$build/bin/tessaro-sim" "$src/resources/voice" "$@" || failures=$((failures + $?)); }
+heard() { /usr/bin/python3 "$src/tests/gui/voice_check.py" "$build/bin/tessaro-sim" "$src/resources/voice" "$@" --trace "$TESSARO_VOICE_TRACE" || failures=$((failures + $?)); }
 
 echo "-- $count keys under $kind"
 keys "$work/voice1.raw" "$work/keys1.log" --seed 21 --count "$count" --pace 0.25 1.5
@@ -39,7 +41,7 @@ record "$work/voice2.raw"
 keys "$work/voice2.raw" "$work/keys2.log" --tokens kdy --seed 22 --count 16 --pace 0.25 1.5
 heard "$work/voice2.raw" "$work/keys2.log" --before "$work/keys1.log" "$work/keys0.log"
 
-if [ -n "${TESSARO_VOICE_KEEP:-}" ]; then cp "$work"/voice?.raw "$work"/keys?.log* "$TESSARO_VOICE_KEEP"/; fi
+if [ -n "${TESSARO_VOICE_KEEP:-}" ]; then cp "$work"/voice?.raw "$work"/keys?.log* "$work"/voice-trace.log "$TESSARO_VOICE_KEEP"/; fi
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   tail -20 "$work/tessaro.log"
