@@ -6,8 +6,10 @@
 # never for a fixed time.
 work=$(mktemp -d)
 pids=()
+# `cleanup [STATUS]`: STATUS is the script's exit status, $? unless given (a trap of a script's
+# own that ends in cleanup passes the status it was called with).
 cleanup() {
-  local status=$?
+  local status=${1:-$?}
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   # The folder goes only once nobody writes into it any more (a program under the sanitizers
   # takes its time to end).
@@ -176,6 +178,17 @@ if [ -n "$wm" ]; then
     exit 1
   fi
 fi
+
+# `give_up_after SECONDS`: the script fails by itself once SECONDS have passed, before the test
+# runner's timeout kills it with nothing said and nothing kept; `on_give_up`, if the script
+# defines it, prints what it knows first. Keep SECONDS well inside the runner's timeout.
+give_up_after() {
+  give_up_s=$1
+  local script=$$
+  (sleep "$give_up_s" && kill -TERM "$script") >/dev/null 2>&1 &
+  pids+=($!)
+  trap 'echo "FAIL: still running after $give_up_s s"; declare -F on_give_up >/dev/null && on_give_up; exit 1' TERM
+}
 
 # For test scripts: `check WHAT GOT EXPECTED` reports one check and counts the failures;
 # `finish WHAT` ends the script with them, keeping the screenshots in $TESSARO_SHOTS if set.

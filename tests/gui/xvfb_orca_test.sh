@@ -28,11 +28,16 @@ log="$work/orca.log"
 # On a terminal Orca writes its log line by line (to a file it would keep 8 KB back).
 script -qfc "exec orca --debug-file /dev/tty" "$log" >/dev/null 2>&1 &
 pids+=($!)
+typescript=$!
 # speech-dispatcher is started by Orca and outlives it: ended with the session, by its pid file.
 end_speech() {
-  local f
+  local status=$? f p
   for f in "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done
-  cleanup
+  # Orca itself, the terminal's child, is ended and waited for too: it takes a few seconds to
+  # leave, and one still leaving makes the next Orca refuse to start ("Another screen reader
+  # process is already running").
+  for p in $(pgrep -P "$typescript" 2>/dev/null); do pids+=("$p"); done
+  cleanup "$status"
 }
 trap end_speech EXIT
 
@@ -60,12 +65,36 @@ shot() { import -window root "$work/$1" 2>/dev/null || true; }
 said() { spoken | tail -n +"$(($1 + 1))" | sed 's/[. ]*$//'; }
 # How many times Orca said LINE after the mark.
 times_said() { said "$1" | grep -Fxc -- "$2" || true; }
+# Which window has the keyboard and what Orca was doing, for a failure's report: a reader whose
+# log stopped long ago is stuck, and where it waits says on what.
+focus_report() {
+  local p
+  echo "X input focus: $(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)"
+  echo "now $(date +%T.%N), Orca's log last: $(grep -a '^[0-9][0-9]:' "$log" | tail -n 1 | cut -c1-160)"
+  for p in $(pgrep -P "$typescript" 2>/dev/null); do
+    echo "Orca ($p), thread by thread:"
+    ps -L -o tid=,stat=,wchan:32=,comm= -p "$p" 2>/dev/null | sed 's/^/  /'
+  done
+  echo "speech: $(pgrep -a -f 'speech-dispatcher|sd_espeak' 2>/dev/null | cut -c1-60 | tr '\n' ';')"
+  for p in $(pgrep -f 'speech-dispatcher|sd_espeak' 2>/dev/null); do
+    echo "  $p: $(ps -o stat=,wchan:32= -p "$p" 2>/dev/null)"
+  done
+  echo "Orca's last words:"
+  spoken | tail -n 15 | sed 's/^/  /'
+}
+on_give_up() { focus_report; }
 # Presses Tab until Orca names the control, at most once round the window: after each Tab it
 # waits for Orca to name what has the focus, and looks at the start of that line. The LCD's last
-# line is its description (the hand on it is read after the LCD's number too).
+# line is its description (the hand on it is read after the LCD's number too). Gives up when
+# three Tabs in a row go unnamed or after 90 s, saying where the keys went.
 tab_to() {
-  local m named
+  local m named unnamed=0 deadline=$((${EPOCHREALTIME//[!0-9]/} + 90000000))
   for _ in $(seq 80); do
+    if [ "${EPOCHREALTIME//[!0-9]/}" -gt "$deadline" ]; then
+      echo "90 s of Tabs without '$1'" >&2
+      focus_report >&2
+      return 1
+    fi
     m=$(mark)
     xdotool key Tab
     named=""
@@ -75,7 +104,18 @@ tab_to() {
       sleep 0.05
     done
     case "$named" in "$1"*) return 0 ;; esac
+    if [ -z "$named" ]; then
+      unnamed=$((unnamed + 1))
+      if [ "$unnamed" -ge 3 ]; then
+        echo "three Tabs in a row named nothing, looking for '$1'" >&2
+        focus_report >&2
+        return 1
+      fi
+    else
+      unnamed=0
+    fi
   done
+  echo "once round the window without '$1'" >&2
   return 1
 }
 
@@ -90,6 +130,8 @@ after() {
 # `reach NAME WHAT`: Tab gets to the control Orca names NAME.
 reach() { check "$2" "$(tab_to "$1" && echo yes || echo no)" yes; }
 
+# Its usual minute, four times over under load, and still inside the runner's 300 s.
+give_up_after 240
 check "Orca is speaking" "$(hears 0 'Screen reader on')" yes
 start_calculator "$build" || { echo "FAIL: the calculator window did not appear"; cat "$work/tessaro.log"; exit 1; }
 check "at start the display is spoken" "$(hears 0 '0 read only text')" yes
