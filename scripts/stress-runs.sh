@@ -21,11 +21,11 @@ load=$!
 trap 'kill "$load" 2>/dev/null || true' EXIT
 # The runs count only with the load on: its workers are running before the first.
 for _ in $(seq 100); do
-  [ "$(pgrep -c -P "$load" 2>/dev/null || true)" -ge "$(nproc)" ] && break
+  workers=$(pgrep -c -P "$load" 2>/dev/null || true)
+  [ "$workers" -ge "$(nproc)" ] && break
   kill -0 "$load" 2>/dev/null || break
   sleep 0.1
 done
-workers=$(pgrep -c -P "$load" 2>/dev/null || true)
 [ "$workers" -ge "$(nproc)" ] || { echo "stress-ng started $workers of $(nproc) workers: no runs"; exit 1; }
 echo "load: stress-ng with $workers CPU workers"
 

@@ -40,20 +40,16 @@ BRIDGE = 0.06
 WHOLE = 0.040
 LATE = 20  # steps a clip may begin after the first sound that follows silence
 GAP = 0.012  # samples lost by the recording beyond the margins of a clip's measures
+EDGE = 0.030  # how far from its measured place a clip's sound may begin
 CLIPS = {**{str(d): f"S{d}" for d in range(10)}, ".": "SP", "-": "SF", "+": "SADD", "_": "SSUB",
          "*": "SSUM", "/": "SDIV", "=": "SDY", "c": "SC", "ce": "SCE", "se": "SE"}
 
 
 def read_log(path):
+    """(moment in the recording, token, when it was sent on the monotonic clock or None where
+    the log has no such column) a row."""
     with open(path) as f:
-        return [(float(row[0]), row[1]) for row in (line.split() for line in f if line.strip())]
-
-
-def read_sent(path):
-    """When each key of a log was sent, on the monotonic clock (None where the log has no such
-    column)."""
-    with open(path) as f:
-        return [float(row[2]) if len(row) > 2 else None
+        return [(float(row[0]), row[1], float(row[2]) if len(row) > 2 else None)
                 for row in (line.split() for line in f if line.strip())]
 
 
@@ -92,7 +88,8 @@ def journey(trace, sent, following=None):
     if written is None:
         return ", ".join(parts + ["never written"])
     before = [row for row in trace if row[1] == "written" and row[0] < written[0]]
-    read = f" ({written[3] - before[-1][3]} pages read from disk)" if before else ""
+    read = (f" ({written[3] - before[-1][3]} pages read from disk since the previous write)"
+            if before else "")
     return ", ".join(parts + [f"written {(written[0] - sent) * 1000:.0f} ms{read}"])
 
 
@@ -104,8 +101,8 @@ class Losses:
             rows = read_log(path)
         except OSError:
             rows = []
-        self.at = np.array([t for t, _ in rows])
-        self.lost = np.array([float(lost) for _, lost in rows])
+        self.at = np.array([t for t, *_ in rows])
+        self.lost = np.array([float(lost) for _, lost, _ in rows])
 
     def _by(self, t):
         i = np.searchsorted(self.at, t, side="right") - 1
@@ -173,8 +170,8 @@ def strays(sound, openings, gaps):
     # and "除" (their "ch") are as loud as the threshold for 40 ms, so the recording can cross it
     # anywhere there.
     return [a for a, _ in sound
-            if not any(first - 0.03 <= a <= loud + 0.03 for first, loud in openings)
-            and not any(o - 0.03 <= a <= e for o, e, _ in gaps)]
+            if not any(first - EDGE <= a <= loud + EDGE for first, loud in openings)
+            and not any(o - EDGE <= a <= e for o, e, _ in gaps)]
 
 
 def bursts(recording):
@@ -206,9 +203,9 @@ def main():
     parser.add_argument("--trace")
     args = parser.parse_args()
 
-    earlier = [token for path in args.before for _, token in read_log(path)]
+    earlier = [token for path in args.before for _, token, _ in read_log(path)]
     keys = read_log(args.log)
-    trace = subprocess.run([args.sim, "--trace", *earlier, *(t for _, t in keys)], check=True,
+    trace = subprocess.run([args.sim, "--trace", *earlier, *(t for _, t, _ in keys)], check=True,
                            capture_output=True, text=True).stdout.splitlines()
     voices = [json.loads(line)["voice"] for line in trace[len(earlier):]]
     with open(args.recording, "rb") as f:
@@ -219,21 +216,21 @@ def main():
     # Each key's clip: the last name it plays (one played at the same moment is cut at once),
     # or for Equals each clip of its read-out, 420 ms after "=" and 280 ms apart.
     expected = []  # (time, token, name)
-    for (at, token), names in zip(keys, voices):
+    for (at, token, _), names in zip(keys, voices):
         if token == "kdy":
             expected += [(at + (0.42 + 0.28 * (i - 1) if i else 0), token, n)
                          for i, n in enumerate(names)]
         elif names:
             expected.append((at, token, names[-1]))
-    starts = sorted({at for at, _ in keys} | {at for at, _, _ in expected})
+    starts = sorted({at for at, *_ in keys} | {at for at, _, _ in expected})
     heard = []  # (time, token, clip, onset seconds or None)
     for at, token, name in expected:
         clip = clips.setdefault(name, Clip(f"{args.clips}/{CLIPS[name]}.wav"))
         later = [t for t in starts if t > at + 0.001]
         until = later[0] + 0.01 if later else at + SEARCH
         # Samples lost between the key and its clip bring the clip that much nearer.
-        lost = losses.between(at - 0.03, at + SEARCH)
-        sample, _ = find(recording, clip, at - 0.03 - lost, until)
+        lost = losses.between(at - EDGE, at + SEARCH)
+        sample, _ = find(recording, clip, at - EDGE - lost, until)
         heard.append((at, token, clip, sample / RATE if sample is not None else None))
 
     # PipeWire plays a mono stream louder than PulseAudio (by the square root of 2 here): the
@@ -257,13 +254,15 @@ def main():
         print(("ok: " if good else "FAIL: ") + what)
         failures += 0 if good else 1
 
-    missing = [f"{token}@{at:.2f}" for at, token, _, onset in heard if onset is None]
+    def named(rows):
+        return " ".join(f"{token}@{at:.2f}" for at, token in rows)
+
+    missing = [(at, token) for at, token, _, onset in heard if onset is None]
     check(f"{found} of {len(heard)} clips of the keys are heard, each from its key"
-          + (f" (silent: {' '.join(missing[:10])})" if missing else ""), not missing)
-    late = [f"{token}@{at:.2f}" for at, token, _, onset in heard
-            if onset is not None and onset - at > 0.2]
-    check("every clip starts within 200 ms of its key" + (f" (late: {' '.join(late)})" if late else ""),
-          not late)
+          + (f" (silent: {named(missing[:10])})" if missing else ""), not missing)
+    late = [(at, token) for at, token, _, onset in heard if onset is not None and onset - at > 0.2]
+    check("every clip starts within 200 ms of its key"
+          + (f" (late: {named(late)})" if late else ""), not late)
 
     # Where each clip sounds: from its onset to its end, or to the next clip's onset.
     spans = []
@@ -296,7 +295,7 @@ def main():
             continue
         if onset in left_out:
             continue
-        burst = next(((a, b) for a, b in sound if a <= begin + 0.03 and b >= onset), None)
+        burst = next(((a, b) for a, b in sound if a <= begin + EDGE and b >= onset), None)
         whole += 1
         if burst is None or abs(burst[1] - end) > WHOLE:
             cut_short.append(f"{token}@{onset:.2f}:{(burst[1] - onset) if burst else 0:.2f}s"
@@ -309,19 +308,20 @@ def main():
     check(f"each of the {len(sound)} stretches of sound begins with a clip"
           + (f" (not: {' '.join(stray[:10])})" if stray else ""), not stray)
     outside = [f"{a:.2f}-{b:.2f}" for a, b in sound
-               if any(not any(o - 0.03 <= t <= stop + WHOLE for o, stop, *_ in spans)
+               if any(not any(o - EDGE <= t <= stop + WHOLE for o, stop, *_ in spans)
                       for t in np.arange(a, b, 0.01))]
     check("nothing sounds outside the clips" + (f" ({' '.join(outside[:10])})" if outside else ""),
           not outside)
     if args.trace and (missing or late):
-        sent, trace = read_sent(args.log), read_trace(args.trace)
-        for i, (at, token) in enumerate(keys):
-            name = f"{token}@{at:.2f}"
-            if (name in missing or name in late) and sent[i] is not None:
-                following = next((s for s in sent[i + 1:] if s is not None), None)
+        trace = read_trace(args.trace)
+        troubled = set(missing) | set(late)
+        for i, (at, token, sent) in enumerate(keys):
+            if (at, token) in troubled and sent is not None:
+                following = next((s for *_, s in keys[i + 1:] if s is not None), None)
                 onset = next((o for a, t, _, o in heard if a == at and t == token), None)
                 heard_at = f", heard {(onset - at) * 1000:.0f} ms" if onset is not None else ""
-                print(f"where {name} went: {journey(trace, sent[i], following)}{heard_at}")
+                print(f"where {named([(at, token)])} went: {journey(trace, sent, following)}"
+                      f"{heard_at}")
     print(f"counts: keys {len(keys)}, with a clip {len(heard)}, bursts heard {found}, "
           f"stretches of sound {len(sound)}, whole {whole - len(cut_short)} of {whole}, "
           f"level {gain:.2f} of the clips', over lost samples {len(gaps)}")

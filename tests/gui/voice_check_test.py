@@ -33,7 +33,7 @@ class ClipMatcher(unittest.TestCase):
                 clip = vc.Clip(os.path.join(CLIPS, clip_name + ".wav"))
                 with open(os.path.join(HERE, "recordings", name), "rb") as f:
                     recording = np.frombuffer(f.read(), np.uint8).astype(float) - 128
-                sample, _ = vc.find(recording, clip, key - 0.03 - lost, key + vc.SEARCH)
+                sample, _ = vc.find(recording, clip, key - vc.EDGE - lost, key + vc.SEARCH)
                 self.assertIsNotNone(sample)
                 onset = sample / vc.RATE
                 sound = np.nonzero(recording)[0] / vc.RATE
@@ -90,7 +90,7 @@ class Journey(unittest.TestCase):
             (self.rows((-0.5, "written", 11556, 4), (0.002, "key", x_ms, 10),
                        (0.003, "clip", 5778, 10), (0.214, "written", 11556, 6)), None,
              "X server 1 ms, window's thread 2 ms, clip handed over 3 ms (0 pages read from "
-             "disk), written 214 ms (2 pages read from disk)"),
+             "disk), written 214 ms (2 pages read from disk since the previous write)"),
             # The next key's rows are its own.
             (self.rows((0.002, "key", x_ms, 10), (0.402, "key", x_ms + 400, 10),
                        (0.403, "clip", 5778, 10)), self.SENT + 0.4,

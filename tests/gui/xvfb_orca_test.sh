@@ -83,39 +83,34 @@ focus_report() {
   spoken | tail -n 15 | sed 's/^/  /'
 }
 on_give_up() { focus_report; }
+# The last control Orca named after mark $1, in $named: for `wait_for`.
+named_since() {
+  named=$(spoken | tail -n +"$(($1 + 1))" | grep -E "(push button|combo box|check box.*|切换紧凑模式)\.$" | tail -n 1)
+  [ -n "$named" ]
+}
 # Presses Tab until Orca names the control, at most once round the window: after each Tab it
 # waits for Orca to name what has the focus, and looks at the start of that line. The LCD's last
 # line is its description (the hand on it is read after the LCD's number too). Gives up when
 # three Tabs in a row go unnamed or after 90 s, saying where the keys went.
 tab_to() {
-  local m named unnamed=0 deadline=$((${EPOCHREALTIME//[!0-9]/} + 90000000))
+  local m named unnamed=0 started=$SECONDS why="once round the window without '$1'"
   for _ in $(seq 80); do
-    if [ "${EPOCHREALTIME//[!0-9]/}" -gt "$deadline" ]; then
-      echo "90 s of Tabs without '$1'" >&2
-      focus_report >&2
-      return 1
+    if ((SECONDS - started > 90)); then
+      why="90 s of Tabs without '$1'"
+      break
     fi
     m=$(mark)
     xdotool key Tab
-    named=""
-    for _ in $(seq 100); do
-      named=$(spoken | tail -n +"$((m + 1))" | grep -E "(push button|combo box|check box.*|切换紧凑模式)\.$" | tail -n 1)
-      [ -n "$named" ] && break
-      sleep 0.05
-    done
+    wait_for -t 5 named_since "$m" || named=""
     case "$named" in "$1"*) return 0 ;; esac
-    if [ -z "$named" ]; then
-      unnamed=$((unnamed + 1))
-      if [ "$unnamed" -ge 3 ]; then
-        echo "three Tabs in a row named nothing, looking for '$1'" >&2
-        focus_report >&2
-        return 1
-      fi
-    else
-      unnamed=0
+    if [ -n "$named" ]; then unnamed=0; else unnamed=$((unnamed + 1)); fi
+    if [ "$unnamed" -ge 3 ]; then
+      why="three Tabs in a row named nothing, looking for '$1'"
+      break
     fi
   done
-  echo "once round the window without '$1'" >&2
+  echo "$why" >&2
+  focus_report >&2
   return 1
 }
 
